@@ -1,0 +1,93 @@
+#include "app/Command.h"
+
+#include "app/IniFile.h"
+#include "app/SettingsLocation.h"
+
+namespace th {
+
+QString CommandContext::settingsFile() const
+{
+    return settingsFilePath(options.settingsFile);
+}
+
+QString CommandContext::dataDir() const
+{
+    if (!options.dataDir.isEmpty())
+        return options.dataDir;
+    const QString stored = IniFile(settingsFile()).readString(kSettingsSection, QStringLiteral("eDataDir.text"), {});
+    return stored.isEmpty() ? QStringLiteral("Data") : stored;
+}
+
+QString CommandContext::pdfDir() const
+{
+    if (!options.pdfDir.isEmpty())
+        return options.pdfDir;
+    const QString stored = IniFile(settingsFile()).readString(kSettingsSection, QStringLiteral("ePdfDir.text"), {});
+    return stored.isEmpty() ? QStringLiteral("tmpPdf") : stored;
+}
+
+CommandArguments::CommandArguments(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+}
+
+std::optional<QString> CommandArguments::option(const QString &name)
+{
+    const qsizetype i = m_arguments.indexOf(name);
+    if (i < 0)
+        return std::nullopt;
+    if (i + 1 >= m_arguments.size())
+        throw UsageError(QStringLiteral("Не задано значение %1").arg(name));
+    const QString value = m_arguments.at(i + 1);
+    m_arguments.remove(i, 2);
+    return value;
+}
+
+QStringList CommandArguments::options(const QString &name)
+{
+    QStringList values;
+    while (auto v = option(name))
+        values << *v;
+    return values;
+}
+
+bool CommandArguments::flag(const QString &name)
+{
+    return m_arguments.removeAll(name) > 0;
+}
+
+std::optional<QString> CommandArguments::optionalPositional()
+{
+    for (qsizetype i = 0; i < m_arguments.size(); ++i) {
+        if (!m_arguments.at(i).startsWith(QLatin1String("--"))) {
+            const QString value = m_arguments.at(i);
+            m_arguments.remove(i);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+QString CommandArguments::positional(const QString &what)
+{
+    if (auto value = optionalPositional())
+        return *value;
+    throw UsageError(QStringLiteral("Не задан аргумент %1").arg(what));
+}
+
+void CommandArguments::finish() const
+{
+    if (!m_arguments.isEmpty())
+        throw UsageError(QStringLiteral("Лишние аргументы: %1").arg(m_arguments.join(QLatin1Char(' '))));
+}
+
+int integerArgument(const QString &text, const QString &name)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("%1: ожидается целое число, задано \"%2\"").arg(name, text));
+    return value;
+}
+
+} // namespace th

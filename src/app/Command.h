@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "common/Errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+namespace th {
+
+class Clock;
+
+// Bad arguments: the command line prints the text and the usage, exit code 2.
+class UsageError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// What a headless command gets: the global options, its own arguments, the
+// output streams and the clock. Data and PDF folders come from the settings
+// file unless the options override them.
+struct CommandContext
+{
+    GlobalOptions options;
+    QStringList arguments;
+    QTextStream &out;
+    QTextStream &err;
+    const Clock &clock;
+
+    QString settingsFile() const;
+    QString dataDir() const;
+    QString pdfDir() const;
+};
+
+// Reads a command's own arguments: options with values, flags and positionals.
+// Everything not taken by the command is refused by finish().
+class CommandArguments
+{
+public:
+    explicit CommandArguments(QStringList arguments);
+
+    std::optional<QString> option(const QString &name);
+    QStringList options(const QString &name);
+    bool flag(const QString &name);
+    QString positional(const QString &what);
+    std::optional<QString> optionalPositional();
+    void finish() const;
+
+private:
+    QStringList m_arguments;
+};
+
+// Parses an integer option value or throws UsageError naming the option.
+int integerArgument(const QString &text, const QString &name);
+
+} // namespace th

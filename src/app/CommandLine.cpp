@@ -1,0 +1,141 @@
+#include "app/CommandLine.h"
+
+#include "app/Command.h"
+#include "app/Commands.h"
+
+#include <QTextStream>
+
+#include <exception>
+
+namespace th {
+
+namespace {
+
+struct CommandEntry
+{
+    const char *name;
+    const char *usage;
+    int (*run)(CommandContext &);
+};
+
+const CommandEntry kCommands[] = {
+    {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
+                 "        write a card data file as an instrument would, into DIR/TH_Data.bin",
+     runSimulateCommand},
+};
+
+const CommandEntry *findCommand(const QString &name)
+{
+    for (const CommandEntry &entry : kCommands) {
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The folder and settings options may also follow the command ("devices --data DIR").
+ParsedCommandLine parseCommandLine(const QStringList &arguments)
+{
+    ParsedCommandLine parsed;
+    GlobalOptions &o = parsed.options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        const auto value = [&](QString &target) {
+            if (i + 1 >= arguments.size()) {
+                parsed.usageError = QStringLiteral("Не задано значение %1").arg(a);
+                return;
+            }
+            target = arguments.at(++i);
+        };
+        const bool anywhere = a == QLatin1String("--settings") || a == QLatin1String("--data")
+                              || a == QLatin1String("--pdf-dir");
+        if (!parsed.command.isEmpty() && !anywhere) {
+            parsed.arguments << a;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            parsed.help = true;
+        } else if (a == QLatin1String("--settings")) {
+            value(o.settingsFile);
+        } else if (a == QLatin1String("--data")) {
+            value(o.dataDir);
+        } else if (a == QLatin1String("--pdf-dir")) {
+            value(o.pdfDir);
+        } else if (a == QLatin1String("--device")) {
+            QString device;
+            value(device);
+            o.devices << device;
+        } else if (a == QLatin1String("--card")) {
+            QString card;
+            value(card);
+            o.cards << card;
+        } else if (a == QLatin1String("--demo")) {
+            o.demo = true;
+        } else if (a.startsWith(QLatin1String("-"))) {
+            parsed.usageError = QStringLiteral("Неизвестный параметр %1").arg(a);
+        } else {
+            parsed.command = a;
+        }
+        if (!parsed.usageError.isEmpty())
+            break;
+    }
+    if (parsed.usageError.isEmpty() && !parsed.command.isEmpty() && !findCommand(parsed.command))
+        parsed.usageError = QStringLiteral("Неизвестная команда %1").arg(parsed.command);
+    return parsed;
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Сервисная программа обработки данных ТермоГигрометра\n"
+        "\n"
+        "thservice [--settings FILE] [--device PATH]... [--card DIR]... [--demo]\n"
+        "        start the windows\n"
+        "thservice [--settings FILE] [--data DIR] [--pdf-dir DIR] COMMAND ...\n"
+        "        run a command without windows and print what the window would show\n"
+        "\n"
+        "Global options:\n"
+        "  --settings FILE   settings file to use\n"
+        "  --data DIR        folder of the device database files\n"
+        "  --pdf-dir DIR     folder of the PDF reports\n"
+        "  --device PATH     offer this block device as a card (e.g. a loop device)\n"
+        "  --card DIR        offer this folder holding a TH_Data.bin as a card\n"
+        "  --demo            with no card present, create and offer a demo card\n"
+        "  --help            this text\n"
+        "\n"
+        "Commands:\n");
+    for (const CommandEntry &entry : kCommands)
+        text += QStringLiteral("  thservice ") + QString::fromUtf8(entry.usage) + QLatin1Char('\n');
+    text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage.\n");
+    return text;
+}
+
+int runCommand(const ParsedCommandLine &commandLine, QTextStream &out, QTextStream &err, const Clock &clock)
+{
+    const CommandEntry *entry = findCommand(commandLine.command);
+    if (!entry) {
+        err << QStringLiteral("Неизвестная команда %1").arg(commandLine.command) << Qt::endl;
+        return 2;
+    }
+    CommandContext context{commandLine.options, commandLine.arguments, out, err, clock};
+    try {
+        const int code = entry->run(context);
+        out.flush();
+        return code;
+    } catch (const UsageError &e) {
+        out.flush();
+        err << e.message() << Qt::endl
+            << QStringLiteral("Использование: thservice ") << QString::fromUtf8(entry->usage) << Qt::endl;
+        return 2;
+    } catch (const Error &e) {
+        out.flush();
+        err << e.message() << Qt::endl;
+        return 1;
+    } catch (const std::exception &e) {
+        out.flush();
+        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace th

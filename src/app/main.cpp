@@ -1,0 +1,44 @@
+// Starts the windows, or runs one headless command when one is named.
+#include "app/CommandLine.h"
+#include "app/ui/WindowApplication.h"
+#include "common/Clock.h"
+#include "common/ProgramLocale.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const th::ParsedCommandLine commandLine = th::parseCommandLine(arguments);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (commandLine.help) {
+        out << th::helpText();
+        return 0;
+    }
+    if (!commandLine.usageError.isEmpty()) {
+        err << commandLine.usageError << Qt::endl << Qt::endl << th::helpText();
+        return 2;
+    }
+
+    if (!commandLine.command.isEmpty()) {
+        // Commands draw reports without a screen: the offscreen platform serves them.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        th::applyProgramLocale();
+        const th::SystemClock clock;
+        return th::runCommand(commandLine, out, err, clock);
+    }
+
+    QApplication app(argc, argv);
+    th::applyProgramLocale();
+    return th::runWindows(app, commandLine.options);
+}
