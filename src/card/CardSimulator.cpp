@@ -148,8 +148,9 @@ int CardSimulator::gapBefore(int blockIndex, int blockMinutes) const
 {
     if (!m_options.gaps || blockIndex == 0)
         return 0;
+    // The second block always starts late, so a file with gaps has at least one.
     const std::uint64_t h = mix(static_cast<std::uint64_t>(blockIndex), kTagGap);
-    if (h % kGapEvery != 0)
+    if (blockIndex != 1 && h % kGapEvery != 0)
         return 0;
     return std::min(kShortestGap + static_cast<int>((h >> 8) % kGapSpread), blockMinutes - 1);
 }
