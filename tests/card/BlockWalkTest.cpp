@@ -141,6 +141,8 @@ TEST(BlockWalk, EndsOfTheWalk)
         {"most negative block length", [&] { return damagedSecond(INT32_MIN, 16 * 512); }, {1},
          WalkEnd::BadBlockLength},
         {"block past the end of the file", [&] { return damagedSecond(20, 16 * 512); }, {1}, WalkEnd::PastEndOfFile},
+        {"block one sector past the end of the file", [&] { return damagedSecond(14, 16 * 512); }, {1},
+         WalkEnd::PastEndOfFile},
         {"huge block length", [&] { return damagedSecond(INT32_MAX, 16 * 512); }, {1}, WalkEnd::PastEndOfFile},
         {"block ending exactly at the end of the file", [&] { return damagedSecond(13, 16 * 512); }, {1, 3},
          WalkEnd::ShortRead},
