@@ -1,0 +1,51 @@
+#include "card/CardFileIo.h"
+
+#include "card/CardFileLayout.h"
+#include "common/Errors.h"
+
+#include <QFile>
+
+namespace th::cardfile {
+
+QString deviceFileName(const QIODevice &device)
+{
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device); file && !file->fileName().isEmpty())
+        return file->fileName();
+    return QString::fromLatin1(kFileName);
+}
+
+void openCardFile(QFile &file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode)) {
+        throw FileError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(file.fileName(), file.errorString()));
+    }
+}
+
+void seekTo(QIODevice &device, qint64 position)
+{
+    if (!device.seek(position)) {
+        throw FileError(QStringLiteral("Не удалось перейти к позиции %1 в файле \"%2\": %3")
+                            .arg(position)
+                            .arg(deviceFileName(device), device.errorString()));
+    }
+}
+
+QByteArray readUpTo(QIODevice &device, qint64 size)
+{
+    QByteArray data(size, '\0');
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = device.read(data.data() + done, size - done);
+        if (n < 0) {
+            throw FileError(
+                QStringLiteral("Ошибка чтения файла \"%1\": %2").arg(deviceFileName(device), device.errorString()));
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    data.truncate(done);
+    return data;
+}
+
+} // namespace th::cardfile
