@@ -1,0 +1,154 @@
+#include "database/DbFile.h"
+
+#include "common/Errors.h"
+#include "database/DbFileLayout.h"
+#include "database/DbHeaderText.h"
+#include "database/DbRecordReader.h"
+#include "database/PosixFile.h"
+#include "database/SlotWriter.h"
+
+#include <QFileInfo>
+
+namespace th {
+
+DbFile::DbFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+bool DbFile::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+void DbFile::create(const DbFileHeader &header) const
+{
+    const QByteArray bytes = header.encode();
+    PosixFile file(m_path, PosixFile::Mode::CreateNew);
+    try {
+        file.writeAt(0, bytes.constData(), bytes.size());
+        file.sync();
+    } catch (const FileError &) {
+        PosixFile::removeQuietly(m_path);
+        throw;
+    }
+    PosixFile::syncFolderOf(m_path);
+}
+
+QStringList DbFile::readHeaderLines() const
+{
+    const PosixFile file(m_path, PosixFile::Mode::Read);
+    const QStringList lines = DbHeaderText::parse(file.readAt(dbfile::kHeaderTextOffset, dbfile::kHeaderTextSize));
+    if (lines.size() < dbfile::kHeaderLineCount) {
+        throw FileError(QStringLiteral("Файл базы данных %1 повреждён: в его заголовке меньше %2 строк")
+                            .arg(m_path)
+                            .arg(dbfile::kHeaderLineCount));
+    }
+    return lines.mid(0, dbfile::kHeaderLineCount);
+}
+
+DeviceMinute DbFile::readProductionMinute() const
+{
+    const PosixFile file(m_path, PosixFile::Mode::Read);
+    const QByteArray bytes = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
+    return DbFileHeader::decodeMinute(bytes.constData());
+}
+
+DateTime DbFile::readLastWriteTime() const
+{
+    const PosixFile file(m_path, PosixFile::Mode::Read);
+    const QByteArray bytes = file.readExactly(dbfile::kLastWriteTimeOffset, dbfile::kLastWriteTimeSize);
+    return DbFileHeader::decodeDateTime(bytes.constData());
+}
+
+qint64 DbFile::size() const
+{
+    return PosixFile(m_path, PosixFile::Mode::Read).size();
+}
+
+std::optional<MinuteRecord> DbFile::readRecord(DeviceMinute minute) const
+{
+    DbRecordReader reader(m_path);
+    reader.seekMinute(minute);
+    return reader.next();
+}
+
+MinuteRecord DbFile::readLastRecord() const
+{
+    const PosixFile file(m_path, PosixFile::Mode::Read);
+    const qint64 size = file.size();
+    if (size < dbfile::kHeaderSize)
+        file.failTooShort();
+    return MinuteRecord::decode(file.readExactly(size - dbfile::kRecordSize, dbfile::kRecordSize).constData());
+}
+
+DeviceMinute DbFile::firstRecordedMinute(DateTime startDate) const
+{
+    DbRecordReader reader(m_path);
+    reader.seekMinute(std::max(date2min(startDate), reader.productionMinute()));
+    while (const auto record = reader.next()) {
+        if (!record->isEmpty())
+            return record->minute;
+    }
+    return 0;
+}
+
+DeviceMinute DbFile::lastRecordedMinute() const
+{
+    return readLastRecord().minute;
+}
+
+void DbFile::rewriteHeaderText(const QByteArray &text) const
+{
+    if (text.size() != dbfile::kHeaderTextSize) {
+        throw ConversionError(QStringLiteral("Заголовок файла базы данных %1 должен занимать %2 байт")
+                                  .arg(m_path)
+                                  .arg(dbfile::kHeaderTextSize));
+    }
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    file.writeAt(dbfile::kHeaderTextOffset, text.constData(), text.size());
+    file.sync();
+}
+
+qint64 DbFile::grow(DeviceMinute maxMinute) const
+{
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const qint64 size = file.size();
+    const std::uint32_t needed = static_cast<std::uint32_t>(dbfile::kRecordSize) * maxMinute;
+    const qint64 shortfall = static_cast<qint64>(needed) - (size - dbfile::kHeaderSize);
+    if (shortfall <= 0)
+        return 0;
+    const qint64 added = dbfile::kGrowthUnit * (shortfall / dbfile::kGrowthUnit + 2);
+    file.extendTo(size + added);
+    file.sync();
+    return added;
+}
+
+int DbFile::writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastAccepted) const
+{
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const QByteArray minute = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
+    const int written = SlotWriter::write(file, records, DbFileHeader::decodeMinute(minute.constData()), lastAccepted);
+    file.sync();
+    return written;
+}
+
+void DbFile::writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRecord> records) const
+{
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const QByteArray bytes = MinuteRecord::encodeAll(records);
+    file.writeAt(dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute), bytes.constData(),
+                 bytes.size());
+    file.sync();
+}
+
+void DbFile::writeLastWriteTime(DateTime value) const
+{
+    char bytes[dbfile::kLastWriteTimeSize];
+    DbFileHeader::encodeDateTime(value, bytes);
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    file.writeAt(dbfile::kLastWriteTimeOffset, bytes, sizeof bytes);
+    file.sync();
+}
+
+} // namespace th

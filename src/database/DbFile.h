@@ -1,0 +1,69 @@
+#pragma once
+
+#include "database/DbFileHeader.h"
+#include "database/MinuteRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+
+namespace th {
+
+// One instrument's database file. Every operation opens the file, does its
+// work and closes it again, so nothing stays open between user actions.
+// Writes reach the disk (fsync) before an operation returns. Failures throw
+// FileError with a Russian message naming the file.
+class DbFile
+{
+public:
+    explicit DbFile(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // Creates the file with exactly the 512 header bytes. Never replaces an
+    // existing file; a creation that fails half-way leaves no file behind.
+    void create(const DbFileHeader &header) const;
+
+    // The nine header lines; FileError when the header holds fewer.
+    QStringList readHeaderLines() const;
+    DeviceMinute readProductionMinute() const;
+    DateTime readLastWriteTime() const;
+    qint64 size() const;
+
+    // The record in minute's slot; nothing when the slot lies past the end
+    // of the file or the minute comes before the production minute.
+    std::optional<MinuteRecord> readRecord(DeviceMinute minute) const;
+    // The last 16 bytes of the file as a record.
+    MinuteRecord readLastRecord() const;
+
+    // The first non-empty record's minute from startDate's day on (from the
+    // production minute when that is later); 0 when there is none.
+    DeviceMinute firstRecordedMinute(DateTime startDate) const;
+    // The minute of the file's last record; 0 for a file without slots.
+    DeviceMinute lastRecordedMinute() const;
+
+    // Replaces the 480-byte header text; nothing else is touched.
+    void rewriteHeaderText(const QByteArray &text) const;
+
+    // Makes room for the slots up to the absolute minute maxMinute: when
+    // 16 * maxMinute (unsigned 32-bit) exceeds the size minus 512 by d bytes,
+    // appends 512 * (d / 512 + 2) zero bytes. Gives the number of bytes added.
+    qint64 grow(DeviceMinute maxMinute) const;
+
+    // Writes the records whose minute lies from the production minute to
+    // lastAccepted into their slots (see SlotWriter); gives how many.
+    int writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastAccepted) const;
+
+    // Writes all records one after another from 512 + 16 * maxMinute.
+    void writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRecord> records) const;
+
+    void writeLastWriteTime(DateTime value) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace th

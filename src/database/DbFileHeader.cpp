@@ -1,0 +1,52 @@
+#include "database/DbFileHeader.h"
+
+#include "database/DbFileLayout.h"
+
+#include <QtEndian>
+
+#include <bit>
+#include <cstdint>
+
+namespace th {
+
+QByteArray DbFileHeader::encode() const
+{
+    QByteArray bytes(dbfile::kHeaderSize, '\0');
+    const QByteArray fitted = text.left(dbfile::kHeaderTextSize);
+    std::copy(fitted.cbegin(), fitted.cend(), bytes.begin() + dbfile::kHeaderTextOffset);
+    encodeMinute(productionMinute, bytes.data() + dbfile::kProductionMinuteOffset);
+    encodeDateTime(lastWriteTime, bytes.data() + dbfile::kLastWriteTimeOffset);
+    return bytes;
+}
+
+DbFileHeader DbFileHeader::decode(const QByteArray &bytes)
+{
+    Q_ASSERT(bytes.size() >= dbfile::kHeaderSize);
+    DbFileHeader header;
+    header.text = bytes.mid(dbfile::kHeaderTextOffset, dbfile::kHeaderTextSize);
+    header.productionMinute = decodeMinute(bytes.constData() + dbfile::kProductionMinuteOffset);
+    header.lastWriteTime = decodeDateTime(bytes.constData() + dbfile::kLastWriteTimeOffset);
+    return header;
+}
+
+void DbFileHeader::encodeMinute(DeviceMinute minute, char *out)
+{
+    qToLittleEndian<quint32>(minute, out);
+}
+
+DeviceMinute DbFileHeader::decodeMinute(const char *bytes)
+{
+    return qFromLittleEndian<quint32>(bytes);
+}
+
+void DbFileHeader::encodeDateTime(DateTime value, char *out)
+{
+    qToLittleEndian<quint64>(std::bit_cast<std::uint64_t>(value), out);
+}
+
+DateTime DbFileHeader::decodeDateTime(const char *bytes)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(qFromLittleEndian<quint64>(bytes)));
+}
+
+} // namespace th

@@ -1,0 +1,74 @@
+#include "database/DbFolder.h"
+
+#include "common/Errors.h"
+#include "database/DbFileLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace th {
+
+namespace {
+
+// The number string as it can be shown in a message: control characters as "?".
+QString printable(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return text;
+}
+
+} // namespace
+
+DbFolder::DbFolder(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+bool DbFolder::isSafeNumberString(const QString &numberString)
+{
+    if (numberString.isEmpty() || numberString == QLatin1String(".") || numberString == QLatin1String(".."))
+        return false;
+    return std::none_of(numberString.cbegin(), numberString.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control;
+    });
+}
+
+QString DbFolder::filePath(const QString &numberString) const
+{
+    if (!isSafeNumberString(numberString)) {
+        throw FileError(QStringLiteral("Номер ТермоГигрометра \"%1\" не может быть именем файла базы данных: "
+                                       "имя не должно быть пустым, \".\" или \"..\" и не должно содержать "
+                                       "символов \"/\", \"\\\" и управляющих символов")
+                            .arg(printable(numberString)));
+    }
+    return m_folder + QLatin1Char('/') + numberString + QLatin1String(dbfile::kFileSuffix);
+}
+
+QStringList DbFolder::instruments() const
+{
+    const QString suffix = QLatin1String(dbfile::kFileSuffix);
+    const QStringList names = QDir(m_folder).entryList({QLatin1Char('*') + suffix},
+                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+                                                       QDir::NoSort);
+    QStringList numbers;
+    for (const QString &name : names) {
+        if (!name.endsWith(suffix, Qt::CaseSensitive))
+            continue;
+        const QString number = name.chopped(suffix.size());
+        // Only names that lead back to their file: the list must open what it shows.
+        if (isSafeNumberString(number) && QFileInfo(filePath(number)).isFile())
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return numbers;
+}
+
+} // namespace th

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace th {
+
+// The data folder: one database file per instrument, named after the
+// instrument's number string with the suffix ".THD".
+class DbFolder
+{
+public:
+    explicit DbFolder(QString folder);
+
+    const QString &folder() const { return m_folder; }
+
+    // data folder + "/" + number string + ".THD". A number string that could
+    // name a file outside the folder is refused with FileError.
+    QString filePath(const QString &numberString) const;
+
+    // Whether a number string names a file inside the folder: not empty, not
+    // "." or "..", and without "/", "\" or control characters.
+    static bool isSafeNumberString(const QString &numberString);
+
+    // The number strings of the database files in the folder, sorted by name
+    // without regard to case, as the registry lists them. A missing folder
+    // gives an empty list.
+    QStringList instruments() const;
+
+private:
+    QString m_folder;
+};
+
+} // namespace th

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/TimeBase.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <span>
+
+namespace th {
+
+// One 16-byte minute record of a device database file: the reading of one
+// device minute with the range sets in force for it.
+struct MinuteRecord
+{
+    // Byte layout of the record.
+    static constexpr int kMinuteOffset = 0;
+    static constexpr int kRangeWordOffset = 4;
+    static constexpr int kRhExtOffset = 6;
+    static constexpr int kTExtOffset = 8;
+    static constexpr int kRhIntOffset = 10;
+    static constexpr int kTIntOffset = 12;
+    static constexpr int kRangeCheckingOffset = 14;
+    static constexpr int kZeroOffset = 15;
+    static constexpr int kSize = 16;
+
+    // Device minute of the reading; 0 marks an empty slot.
+    DeviceMinute minute = 0;
+    // High byte: external sensor, low byte: internal sensor; in each byte the
+    // high nibble is the humidity range set and the low nibble the temperature one.
+    std::uint16_t rangeWord = 0;
+    // Readings in tenths of a percent or of a degree, taken as signed 16-bit.
+    std::int16_t Rh_ext = 0;
+    std::int16_t T_ext = 0;
+    std::int16_t Rh_int = 0;
+    std::int16_t T_Int = 0;
+    // 1 when range checking was on for the reading.
+    std::uint8_t rangeChecking = 0;
+
+    // Only the minute field decides: other bytes of an empty slot are not looked at.
+    bool isEmpty() const { return minute == 0; }
+    std::uint8_t internalRange() const { return static_cast<std::uint8_t>(rangeWord & 0xFF); }
+    std::uint8_t externalRange() const { return static_cast<std::uint8_t>(rangeWord >> 8); }
+
+    // Writes the 16 bytes of the record to out.
+    void encodeTo(char *out) const;
+    QByteArray encode() const;
+    // Reads a record from 16 bytes.
+    static MinuteRecord decode(const char *bytes);
+    // The records one after another, as they lie in a file.
+    static QByteArray encodeAll(std::span<const MinuteRecord> records);
+
+    bool operator==(const MinuteRecord &) const = default;
+};
+
+} // namespace th
