@@ -12,7 +12,9 @@ constexpr double kBytesPerGb = 1024.0 * 1024.0 * 1024.0;
 
 QString DriveEntry::text() const
 {
-    return root + u' ' + QLocale().toString(double(totalBytes) / kBytesPerGb, 'f', 1)
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator); // "3072,0", as the size is always shown
+    return root + u' ' + locale.toString(double(totalBytes) / kBytesPerGb, 'f', 1)
            + QStringLiteral(" Gb, #") + QString::number(position);
 }
 
