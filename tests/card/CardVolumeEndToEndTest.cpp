@@ -9,6 +9,8 @@
 #include "platform/RawVolume.h"
 #include "support/ScriptedDialogs.h"
 #include "ExfatLoopVolume.h"
+#include "LoopDevice.h"
+#include "SystemTool.h"
 #include "VolumeImage.h"
 
 #include <QDir>
@@ -16,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace th {
 namespace {
 
 using test::ExfatLoopVolume;
+using test::LoopDevice;
 using test::ScriptedDialogs;
 using test::VolumeImage;
 
@@ -130,12 +134,40 @@ TEST(CardVolumeEndToEnd, PreparedExfatCardIsMarkedSelectedAndSearched)
     // A marker in sector 32 leaves the file system clean.
     ASSERT_TRUE(markSectors(volume));
     ASSERT_TRUE(card.unmount());
-    const QString fsck = ExfatLoopVolume::findTool(QStringLiteral("fsck.exfat"));
+    const QString fsck = test::findTool(QStringLiteral("fsck.exfat"));
     if (!fsck.isEmpty()) {
         QString output;
-        EXPECT_EQ(ExfatLoopVolume::run(fsck, {QStringLiteral("-n"), card.device()}, &output), 0)
+        EXPECT_EQ(test::runTool(fsck, {QStringLiteral("-n"), card.device()}, &output), 0)
             << output.toStdString();
     }
+}
+
+TEST(CardVolumeEndToEnd, ReadOnlyDeviceReportsFailedWritesAndKeepsItsMarker)
+{
+    VolumeImage image;
+    image.prepare(40, 2088, 0);
+    const LoopDevice loop(image.imagePath(), LoopDevice::Access::ReadOnly);
+    if (!loop.skipReason().isEmpty())
+        GTEST_SKIP() << "skipped: " << loop.skipReason().toStdString();
+    DriveEntry entry = image.entry();
+    entry.device = loop.device();
+    ScriptedDialogs dialogs;
+    CardVolume volume(dialogs);
+    volume.setSelectedEntry(entry);
+    volume.recordedBlocks = 1;
+
+    // A read-only loop device opens for writing and refuses the write itself;
+    // a locked SD card refuses the open (see the open failure texts).
+    if (volume.openSD()) {
+        volume.closeVolume();
+        EXPECT_FALSE(unMarkSectors(volume));
+        EXPECT_FALSE(markSectors(volume, 60)) << "found at 40, but the write fails";
+        EXPECT_EQ(dialogs.texts(), QStringList({"Ошибка записи", "Ошибка записи"}));
+    } else {
+        EXPECT_EQ(dialogs.texts(), QStringList(CardVolume::openFailureText(loop.device(), EROFS)));
+    }
+    EXPECT_EQ(image.readSector(MarkerSector::kSector), (MarkerSector{40, 2088}.encode()));
+    EXPECT_FALSE(volume.isOpen());
 }
 
 } // namespace

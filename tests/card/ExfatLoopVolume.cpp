@@ -1,92 +1,44 @@
 #include "ExfatLoopVolume.h"
 
+#include "SystemTool.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace th::test {
 
-namespace {
-
-constexpr int kToolTimeoutMs = 60'000;
-
-} // namespace
-
-QString ExfatLoopVolume::findTool(const QString &name)
-{
-    const QString onPath = QStandardPaths::findExecutable(name);
-    if (!onPath.isEmpty())
-        return onPath;
-    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                                 QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
-}
-
-int ExfatLoopVolume::run(const QString &program, const QStringList &arguments, QString *output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kToolTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    return process.exitCode();
-}
-
-bool ExfatLoopVolume::fail(const QString &reason)
-{
-    m_skipReason = reason;
-    return false;
-}
-
 ExfatLoopVolume::ExfatLoopVolume(qint64 imageBytes)
 {
-    if (::geteuid() != 0) {
-        fail(QStringLiteral("not root: loop devices and mounts need root"));
-        return;
-    }
-    const QString losetup = findTool(QStringLiteral("losetup"));
     const QString mkfs = findTool(QStringLiteral("mkfs.exfat"));
     const QString mountTool = findTool(QStringLiteral("mount"));
-    if (losetup.isEmpty() || mkfs.isEmpty() || mountTool.isEmpty()
-        || findTool(QStringLiteral("mount.exfat-fuse")).isEmpty()) {
-        fail(QStringLiteral("needs losetup, mkfs.exfat, mount and mount.exfat-fuse"));
-        return;
-    }
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("mnt"))) {
-        fail(QStringLiteral("no temporary folder"));
+    if (mkfs.isEmpty() || mountTool.isEmpty() || findTool(QStringLiteral("mount.exfat-fuse")).isEmpty()) {
+        m_skipReason = QStringLiteral("needs mkfs.exfat, mount and mount.exfat-fuse");
         return;
     }
     const QString image = m_dir.filePath(QStringLiteral("card.img"));
     QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(imageBytes)) {
-        fail(QStringLiteral("cannot create the image file"));
+    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("mnt"))
+        || !file.open(QIODevice::WriteOnly) || !file.resize(imageBytes)) {
+        m_skipReason = QStringLiteral("cannot create the image in a temporary folder");
         return;
     }
     file.close();
 
+    m_loop = std::make_unique<LoopDevice>(image, LoopDevice::Access::ReadWrite);
+    if (!m_loop->skipReason().isEmpty()) {
+        m_skipReason = m_loop->skipReason();
+        return;
+    }
     QString output;
-    // -f --show takes a free device and names it, so parallel tests do not collide.
-    if (run(losetup, {QStringLiteral("-f"), QStringLiteral("--show"), image}, &output) != 0) {
-        fail(QStringLiteral("no free loop device: ") + output);
+    if (runTool(mkfs, {QStringLiteral("-L"), QStringLiteral("TornvelSD"), device()}, &output) != 0) {
+        m_skipReason = QStringLiteral("mkfs.exfat failed: ") + output;
         return;
     }
-    m_device = output;
-    if (run(mkfs, {QStringLiteral("-L"), QStringLiteral("TornvelSD"), m_device}, &output) != 0) {
-        fail(QStringLiteral("mkfs.exfat failed: ") + output);
-        return;
-    }
-    if (run(mountTool, {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), m_device, mountPoint()},
-            &output)
+    if (runTool(mountTool, {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device(), mountPoint()},
+                &output)
         != 0) {
-        fail(QStringLiteral("exfat-fuse mount failed: ") + output);
+        m_skipReason = QStringLiteral("exfat-fuse mount failed: ") + output;
         return;
     }
     m_mounted = true;
@@ -94,15 +46,13 @@ ExfatLoopVolume::ExfatLoopVolume(qint64 imageBytes)
 
 bool ExfatLoopVolume::unmount()
 {
-    if (!m_mounted)
-        return true;
     const QString umount = findTool(QStringLiteral("umount"));
     for (int attempt = 0; attempt < 20 && m_mounted; ++attempt) {
-        m_mounted = run(umount, {mountPoint()}) != 0;
+        m_mounted = runTool(umount, {mountPoint()}) != 0;
         if (m_mounted)
-            QThread::msleep(100); // the fuse daemon may still hold the mount for a moment
+            QThread::msleep(100); // the fuse daemon may hold the mount a moment longer
     }
-    if (m_mounted && run(umount, {QStringLiteral("-l"), mountPoint()}) == 0)
+    if (m_mounted && runTool(umount, {QStringLiteral("-l"), mountPoint()}) == 0)
         m_mounted = false;
     return !m_mounted;
 }
@@ -110,8 +60,6 @@ bool ExfatLoopVolume::unmount()
 ExfatLoopVolume::~ExfatLoopVolume()
 {
     unmount();
-    if (!m_device.isEmpty())
-        run(findTool(QStringLiteral("losetup")), {QStringLiteral("-d"), m_device});
 }
 
 } // namespace th::test
