@@ -54,7 +54,12 @@ QList<DriveList::MountedVolume> DriveList::mountedBlockVolumes() const
         if (!mount.isBlockVolume() || seen.contains({mount.major, mount.minor}))
             continue;
         seen.insert({mount.major, mount.minor});
-        volumes.append({mount.source, mount.mountPoint});
+        const QString byNumber = QFileInfo(m_sources.devBlockDir
+                                           + QStringLiteral("/%1:%2").arg(mount.major).arg(mount.minor))
+                                     .canonicalFilePath();
+        const QString name = byNumber.isEmpty() ? SysfsBlockDevices::deviceName(mount.source)
+                                                : QFileInfo(byNumber).fileName();
+        volumes.append({mount.source, name, mount.mountPoint});
     }
     return volumes;
 }
@@ -62,17 +67,16 @@ QList<DriveList::MountedVolume> DriveList::mountedBlockVolumes() const
 // Disks holding the root file system or swap: never offered as cards.
 QStringList DriveList::systemDisks(const QList<MountedVolume> &volumes) const
 {
-    QStringList devices;
+    QStringList disks;
     for (const MountedVolume &volume : volumes) {
         if (volume.mountPoint == QStringLiteral("/"))
-            devices << volume.device;
+            disks << m_sysfs.wholeDisk(volume.name);
     }
     const QStringList swapLines = readTextFile(m_sources.swapsPath).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < swapLines.size(); ++i)
-        devices << swapLines[i].section(u' ', 0, 0, QString::SectionSkipEmpty);
-    QStringList disks;
-    for (const QString &device : devices)
-        disks << m_sysfs.wholeDisk(SysfsBlockDevices::deviceName(device));
+    for (qsizetype i = 1; i < swapLines.size(); ++i) {
+        const QString swap = swapLines[i].section(u' ', 0, 0, QString::SectionSkipEmpty);
+        disks << m_sysfs.wholeDisk(SysfsBlockDevices::deviceName(swap));
+    }
     return disks;
 }
 
@@ -111,9 +115,10 @@ QList<DriveEntry> DriveList::entries(const QStringList &namedDevices,
     for (qsizetype n = 0; n < volumes.size(); ++n) {
         const MountedVolume &volume = volumes[n];
         const QString device = canonicalOrSelf(volume.device);
-        const bool isNamed = named.contains(device);
-        if (!isNamed) {
-            const QString disk = m_sysfs.wholeDisk(SysfsBlockDevices::deviceName(volume.device));
+        if (!QDir::isAbsolutePath(device))
+            continue;
+        if (!named.contains(device)) {
+            const QString disk = m_sysfs.wholeDisk(volume.name);
             if (SysfsBlockDevices::isVirtualDisk(disk) || excluded.contains(disk)
                 || !m_sysfs.isRemovableDisk(disk))
                 continue;

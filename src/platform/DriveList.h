@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace th {
 
 // Where the drive list reads the system's state; tests point it at files of their own.
@@ -15,6 +18,7 @@ struct DriveSources
     QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
     QString swapsPath = QStringLiteral("/proc/swaps");
     QString classBlockDir = QStringLiteral("/sys/class/block");
+    QString devBlockDir = QStringLiteral("/sys/dev/block"); // "major:minor" links
 };
 
 // The drive list of the card tab: mounted volumes of removable disks, then the
@@ -36,6 +40,7 @@ private:
     struct MountedVolume
     {
         QString device;
+        QString name; // kernel name, found by device number ("/dev/root" names none)
         QString mountPoint;
     };
 

@@ -58,14 +58,16 @@ TEST(DriveEntry, TextHasTheSizeInGibWithOneDecimal)
     }
 }
 
-// A small sysfs and proc of a machine with a system disk, a USB stick, an SD
-// slot, an internal eMMC, a card reader, a fixed data disk and a loop device.
+// A small sysfs and proc of a machine started from a USB disk (root as
+// /dev/root), with swap on another removable disk, a USB stick, an SD slot, an
+// internal eMMC, a card reader, a fixed data disk and a loop device.
 class FakeSystem
 {
 public:
     FakeSystem()
     {
-        addDisk("sda", "devices/pci0000:00/ata1/block/sda", "0", {"sda1", "sda2", "sda3"});
+        addDisk("sda", "devices/pci0000:00/usb2/2-1/host2/block/sda", "1", {"sda2", "sda3"});
+        addDisk("sdg", "devices/pci0000:00/ata5/block/sdg", "1", {"sdg1", "sdg2"});
         addDisk("sdb", "devices/pci0000:00/usb1/1-1/host6/block/sdb", "0", {"sdb1"});
         addDisk("mmcblk0", "devices/platform/mmc0/mmc_host/mmc0/mmc0:1/block/mmcblk0", "0",
                 {"mmcblk0p1"}, "SD");
@@ -77,7 +79,7 @@ public:
         addDisk("loop0", "devices/virtual/block/loop0", "0", {});
 
         const QStringList mounts = {
-            "8:2 / / ext4 /dev/sda2",
+            "8:2 / / ext4 /dev/root",
             "8:17 / media/CARD\\040ONE fuseblk /dev/sdb1",
             "0:20 / /proc proc proc",
             "179:1 / media/sd vfat /dev/mmcblk0p1",
@@ -88,6 +90,7 @@ public:
             "8:17 /sub media/bind fuseblk /dev/sdb1",
             "8:3 / media/home ext4 /dev/sda3",
             "8:65 / media/empty vfat /dev/sde1",
+            "8:98 / media/beside-swap vfat /dev/sdg2",
         };
         QString text;
         int id = 30;
@@ -99,14 +102,17 @@ public:
                         .arg(id++).arg(f[0], f[1], f[2], f[3], f[4]);
         }
         write(QStringLiteral("mountinfo"), text);
+        QDir().mkpath(path(QStringLiteral("dev/block")));
+        EXPECT_TRUE(QFile::link(path(QStringLiteral("devices/pci0000:00/usb2/2-1/host2/block/sda/sda2")),
+                                path(QStringLiteral("dev/block/8:2"))));
         write(QStringLiteral("swaps"),
-              QStringLiteral("Filename Type Size Used Priority\n/dev/sda1 partition 1000 0 -2\n"));
+              QStringLiteral("Filename Type Size Used Priority\n/dev/sdg1 partition 1000 0 -2\n"));
     }
 
     DriveList driveList() const
     {
         return DriveList({path(QStringLiteral("mountinfo")), path(QStringLiteral("swaps")),
-                          path(QStringLiteral("class/block"))});
+                          path(QStringLiteral("class/block")), path(QStringLiteral("dev/block"))});
     }
 
     // A mount point as the fake mountinfo names it; escapes decoded, folder created.
@@ -209,14 +215,14 @@ TEST(DriveList, NamedDevicesAndCardFoldersFollowTheVolumes)
         {QStringLiteral("/dev/loop0"), image, emptyImage, QStringLiteral("relative.img")},
         {cardFolder, dir.filePath(QStringLiteral("missing"))});
 
-    // 9 block volumes are mounted (#0-#8); the named ones and folders count on from there.
+    // 10 block volumes are mounted (#0-#9); the named ones and folders count on from there.
     expectEntries(entries, {
                                {DriveEntry::Kind::Volume, system.path("media/CARD ONE"), 1},
                                {DriveEntry::Kind::Volume, system.path("media/sd"), 2},
                                {DriveEntry::Kind::Volume, system.path("media/reader"), 4},
                                {DriveEntry::Kind::Volume, system.path("media/loop"), 6},
-                               {DriveEntry::Kind::Device, image, 9},
-                               {DriveEntry::Kind::CardFolder, cardFolder, 12},
+                               {DriveEntry::Kind::Device, image, 10},
+                               {DriveEntry::Kind::CardFolder, cardFolder, 13},
                            });
     EXPECT_EQ(entries[4].totalBytes, 64u << 20);
     EXPECT_TRUE(entries[5].device.isEmpty());
@@ -255,7 +261,7 @@ TEST(DriveList, MachineWithoutCardsGivesAnEmptyList)
     mountinfo.write("27 1 254:0 / / rw - ext4 /dev/vda rw\n");
     mountinfo.close();
     const DriveList list({mountinfo.fileName(), dir.filePath(QStringLiteral("swaps")),
-                          dir.filePath(QStringLiteral("block"))});
+                          dir.filePath(QStringLiteral("block")), dir.filePath(QStringLiteral("dev"))});
     EXPECT_TRUE(list.entries({}, {}).isEmpty());
 }
 
