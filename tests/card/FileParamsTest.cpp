@@ -79,7 +79,27 @@ TEST(ReadFileParams, FindsTheLastRecordedSector)
     }
 }
 
-TEST(ReadFileParams, EmptyFileIsFoundWithOneRead)
+TEST(ReadFileParams, DataFilePastFourGibIsSearchedAtItsTrueOffset)
+{
+    constexpr std::uint32_t first = 9'000'000; // byte offset 4,608,000,000
+    constexpr std::uint32_t end = first + 2 * MarkerSector::kSectorsPerPiece;
+    VolumeImage image(end + 8); // sparse
+    image.writeSector(MarkerSector::kSector, MarkerSector{first, end}.encode());
+    for (std::uint32_t s = 1; s <= 300; ++s)
+        image.writeSector(first + s, VolumeImage::timeSector(70'000 + s));
+    ScriptedDialogs dialogs;
+    CardVolume volume(dialogs);
+    volume.setSelectedEntry(image.entry());
+
+    readFileParams(volume);
+
+    EXPECT_EQ(volume.firstFileSector, first + 1);
+    EXPECT_EQ(volume.lastFileSector, end);
+    EXPECT_EQ(volume.lastRecordedSector, first + 300);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST(ReadFileParams, EmptyDataFileShowsAnEmptyBlock)
 {
     RecordedCard card({});
     readFileParams(card.volume);
