@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/CardFileLayout.h"
 #include "platform/DriveEntry.h"
 #include "platform/SectorBuffer.h"
 
@@ -8,16 +9,15 @@
 #include <cstdint>
 #include <optional>
 
-// The few facts of the card data file's header sector that volume access
-// needs: its identifying text and the count of used sectors.
+// The card data file's header sector as volume access reads it: through the
+// file system at selection, into a fixed sector buffer.
 namespace th::data_file_header {
 
-inline const QString kFileName = QStringLiteral("TH_Data.bin");
-constexpr char kHeaderText[] = "TH_Data.bin - data file for ThermoHygrometer";
-constexpr std::size_t kHeaderTextLength = sizeof(kHeaderText) - 1;
-constexpr std::size_t kLastUsedSectorOffset = 496;
-
-static_assert(kHeaderTextLength == 44);
+// The layout is the card data file's own; these names keep volume code short.
+inline const QString kFileName = QString::fromLatin1(cardfile::kFileName);
+using cardfile::kHeaderText;
+constexpr std::size_t kHeaderTextLength = cardfile::kHeaderTextSize;
+constexpr std::size_t kLastUsedSectorOffset = cardfile::kLastUsedSectorOffset;
 
 // The first 44 bytes are the header text.
 bool startsWithHeaderText(const SectorBuffer &sector);
