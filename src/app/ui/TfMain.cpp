@@ -138,6 +138,8 @@ void TfMain::loadPickerDates()
     int lastDay = graphDay;
     ini.get(lastDay, kLastDateKey);
     dtpLastDay->setDate(lastDay != 0 ? dateOfDayNumber(lastDay) : today);
+    // A date picker shows today until an instrument's days are known.
+    detTableDate->setDate(today);
 }
 
 void TfMain::findViewerOnFirstStart()

@@ -132,14 +132,11 @@ QWidget *TfMain::buildReportsTab()
     for (QPushButton *button : {bShowLogBook, bGraphForMAnyDays, bGraph, bTable})
         button->setEnabled(false);
 
-    auto *reports = new QHBoxLayout;
-    reports->addWidget(period, 1);
-    reports->addWidget(day, 1);
-
     auto *right = new QVBoxLayout;
     right->addLayout(details);
     right->addLayout(options);
-    right->addLayout(reports);
+    right->addWidget(period);
+    right->addWidget(day);
     right->addStretch(1);
 
     auto *layout = new QHBoxLayout(page);

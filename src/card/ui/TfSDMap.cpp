@@ -21,7 +21,7 @@ namespace th {
 namespace {
 
 constexpr int kListingFontPixels = 13;
-constexpr int kTreeWidth = 360;
+constexpr int kTreeWidth = 320;
 
 // Headings over the listing columns, in column order.
 const QStringList kColumnHeadings = {
@@ -65,7 +65,7 @@ void TfSDMap::buildControls()
     bCopyToClipBoard = named<QPushButton>("bCopyToClipBoard", QStringLiteral("Копировать"));
     bCopyToClipBoard->setVisible(false);
     auto *viewGroup = new QGroupBox(QStringLiteral("Просмотр"));
-    auto *viewLayout = new QHBoxLayout(viewGroup);
+    auto *viewLayout = new QVBoxLayout(viewGroup);
     viewLayout->addWidget(bShowData);
     viewLayout->addWidget(bStopShowData);
     viewLayout->addWidget(bCopyToClipBoard);
@@ -76,9 +76,11 @@ void TfSDMap::buildControls()
     bReadForcedAll = named<QPushButton>("bReadForcedAll", QStringLiteral("Все блоки"));
     bSaveDataToHD = named<QPushButton>("bSaveDataToHD", QStringLiteral("Выбранный блок"));
     auto *saveGroup = new QGroupBox(QStringLiteral("Записать на ПК"));
-    auto *saveLayout = new QHBoxLayout(saveGroup);
-    for (QPushButton *button : {BitBtn1, bSaveAllNewDataToHD, bReadForcedAll, bSaveDataToHD})
-        saveLayout->addWidget(button);
+    auto *saveLayout = new QGridLayout(saveGroup);
+    saveLayout->addWidget(BitBtn1, 0, 0);
+    saveLayout->addWidget(bSaveAllNewDataToHD, 0, 1);
+    saveLayout->addWidget(bReadForcedAll, 1, 0);
+    saveLayout->addWidget(bSaveDataToHD, 1, 1);
 
     bUnMarkRecorded = named<QPushButton>("bUnMarkRecorded", QStringLiteral("UnReс"));
 

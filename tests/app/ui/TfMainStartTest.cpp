@@ -50,6 +50,7 @@ TEST_F(TfMainStartTest, FirstStartCreatesFoldersAndShowsDesignValues)
     EXPECT_EQ(main.dtpFirstDay->date(), QDate(2019, 1, 1));
     EXPECT_EQ(main.dtpLastDay->date(), kNow.date());
     EXPECT_EQ(main.dpGraphDate->date(), kNow.date());
+    EXPECT_EQ(main.detTableDate->date(), kNow.date());
 
     EXPECT_TRUE(main.cbCloseGraphs->isChecked());
     EXPECT_TRUE(main.cbDelFiles->isChecked());
