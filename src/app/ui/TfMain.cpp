@@ -119,7 +119,9 @@ void TfMain::FormCreate()
     resize(designSize);
     setMinimumSize(designSize);
 
-    PageControl1->setCurrentIndex(sePage->value());
+    // The service tab stays out of reach even when a settings file names it.
+    const int page = sePage->value();
+    PageControl1->setCurrentIndex(PageControl1->isTabVisible(page) ? page : kCardTab);
     clearTHData();
 
     if (!QDir(eDataDir->text()).exists() && !QDir(ePdfDir->text()).exists())

@@ -53,7 +53,7 @@ public:
         std::function<bool()> releaseViewers;
     };
 
-    WindowContext &context;
+    WindowContext &context; // also holds the start options: named devices and cards, demo mode
     TIniParameters &ini;
     bool iniDone = false;
     QString driveRoot;            // mount point or folder of the selected card

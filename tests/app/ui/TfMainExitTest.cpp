@@ -181,6 +181,22 @@ TEST_F(TfMainExitTest, ExitDeletesGeneratedFilesOnlyWhenAsked)
     }
 }
 
+TEST_F(TfMainExitTest, SettingsFileThatCannotBeWrittenIsReportedAtExit)
+{
+    // A folder in place of the settings file: every read gives the design
+    // value and every write fails.
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    startRun();
+    dialogs.messages.clear();
+    endRun();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    for (const auto &message : dialogs.messages) {
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_TRUE(message.text.startsWith("Ошибка записи файла настроек " + settingsPath()))
+            << message.text.toStdString();
+    }
+}
+
 TEST_F(TfMainExitTest, ExitDeletesPreparationTempFiles)
 {
     startRun();

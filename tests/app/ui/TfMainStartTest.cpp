@@ -160,6 +160,20 @@ TEST_F(TfMainStartTest, ZeroOrUnreadableDatesGiveToday)
     }
 }
 
+TEST_F(TfMainStartTest, StoredPageBecomesTheActiveTabUnlessHidden)
+{
+    const struct
+    {
+        const char *stored;
+        int expected;
+    } cases[] = {{"1", 1}, {"2", 2}, {"0x1", 1}, {"3", 0}, {"9", 0}, {"-1", 0}, {"x", 0}};
+    for (const auto &c : cases) {
+        writeSettings(QString("[General]\nsePage.Value=%1\n").arg(c.stored));
+        EXPECT_EQ(startRun().PageControl1->currentIndex(), c.expected) << c.stored;
+        endRun();
+    }
+}
+
 TEST_F(TfMainStartTest, FolderThatCannotBeCreatedIsReported)
 {
     // Plain files named like the default folders make creating them fail.
