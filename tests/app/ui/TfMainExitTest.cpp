@@ -89,6 +89,24 @@ TEST_F(TfMainExitTest, ExitWritesEveryKeyOfEveryWindow)
         EXPECT_EQ(content.values.value(it.key()), it.value()) << it.key().toStdString();
 }
 
+TEST_F(TfMainExitTest, WindowsStoreInReverseOrderOfCreationAndTheMainWindowLast)
+{
+    startRun();
+    endRun();
+    QStringList windowOrder;
+    for (const QString &line : settingsText().split('\n')) {
+        const QString window = line.section('.', 0, 0);
+        if (line.contains(".Top=") && !windowOrder.contains(window))
+            windowOrder << window;
+    }
+    EXPECT_EQ(windowOrder, (QStringList{"fSDMap", "fFileStruct", "fDetailedTable", "fNewTH", "fFormat", "fMain"}));
+    const QStringList lines = settingsText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[lines.size() - 3].startsWith("GraphDate="));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("FirstDate="));
+    EXPECT_TRUE(lines[lines.size() - 1].startsWith("LastDate="));
+}
+
 TEST_F(TfMainExitTest, SecondStartRestoresEditedValues)
 {
     TfMain &first = startRun();
