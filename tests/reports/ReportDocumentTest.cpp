@@ -99,7 +99,10 @@ TEST_F(ReportDocumentTest, FontSizesGiveTheirEmHeights)
     const auto small = test::findWord(words, QStringLiteral("Малый"));
     const auto big = test::findWord(words, QStringLiteral("Большой"));
     ASSERT_TRUE(small && big);
-    EXPECT_NEAR((big->yMax - big->yMin) / (small->yMax - small->yMin), 103.0 / 76.0, 0.001);
+    // Liberation Sans: ascent 1854 and descent 434 in 2048 units per em.
+    constexpr double kCellPerEm = (1854.0 + 434.0) / 2048.0;
+    EXPECT_NEAR(small->yMax - small->yMin, 76 * kPointsPerUnit * kCellPerEm, 0.001);
+    EXPECT_NEAR(big->yMax - big->yMin, 103 * kPointsPerUnit * kCellPerEm, 0.001);
     EXPECT_NEAR(small->yMax - small->yMin, bodyCell * kPointsPerUnit, 0.15);
 }
 
@@ -160,6 +163,7 @@ TEST_F(ReportDocumentTest, UnwritableFileIsReportedAndNeitherRecordedNorOpened)
     const QString targets[] = {
         path(QStringLiteral("missing/report.pdf")),
         path(QStringLiteral("not-a-folder/report.pdf")),
+        QStringLiteral("/proc/thservice-report.pdf"), // not writable even for root
     };
     for (const QString &target : targets) {
         SCOPED_TRACE(target.toStdString());
