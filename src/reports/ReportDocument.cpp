@@ -21,6 +21,7 @@ ReportDocument::ReportDocument(QString fileName, PageOrientation orientation)
     , m_canvas(m_painter)
 {
     m_buffer.open(QIODevice::WriteOnly);
+    m_writer.setCreator(QStringLiteral("thservice"));
     m_writer.setResolution(kUnitsPerInch);
     m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                        orientation == PageOrientation::Landscape
@@ -32,10 +33,10 @@ ReportDocument::ReportDocument(QString fileName, PageOrientation orientation)
 
 void ReportDocument::save()
 {
-    m_painter.end();
+    const bool drawn = m_painter.end();
     const QByteArray &bytes = m_buffer.data();
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!drawn || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw FileError(QStringLiteral("Ошибка записи файла отчёта %1: %2")
                             .arg(m_fileName, file.errorString()));
     }
