@@ -1,7 +1,6 @@
 #include "platform/PdfViewerProgram.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <array>
 
@@ -22,9 +21,6 @@ constexpr std::array kNewWindowSwitches{
     NewWindowSwitch{"foxitphantom", "/n"},
     NewWindowSwitch{"foxitphantompdf", "/n"},
 };
-
-// Looked for on PATH in this order.
-constexpr std::array kKnownViewers{"evince", "okular", "atril", "qpdfview", "xreader", "mupdf", "zathura"};
 
 QString programKey(const QString &viewerPath)
 {
@@ -49,16 +45,6 @@ QStringList viewerArguments(const QString &viewerPath, const QString &pdfFile, b
     // A full path cannot be mistaken for an option, whatever the folder is called.
     arguments << QFileInfo(pdfFile).absoluteFilePath();
     return arguments;
-}
-
-QString findPdfViewer()
-{
-    for (const char *name : kKnownViewers) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
 }
 
 } // namespace th

@@ -10,7 +10,4 @@ namespace th {
 // viewer has such a switch. The other viewers open a window per start anyway.
 QStringList viewerArguments(const QString &viewerPath, const QString &pdfFile, bool newWindow);
 
-// The first PDF viewer found on PATH, or an empty text when none is there.
-QString findPdfViewer();
-
 } // namespace th

@@ -146,23 +146,6 @@ TEST(ViewerArgumentsTest, RelativeDocumentIsPassedInFull)
     EXPECT_EQ(arguments, QStringList{QDir::current().filePath(QStringLiteral("-tmpPdf/a.pdf"))});
 }
 
-TEST(FindPdfViewerTest, FirstKnownViewerOnPath)
-{
-    QTemporaryDir dir;
-    const QByteArray savedPath = qgetenv("PATH");
-    qputenv("PATH", dir.path().toLocal8Bit());
-    const QString none = findPdfViewer();
-    for (const char *name : {"zathura", "okular", "mupdf", "not-a-viewer"}) {
-        QFile program(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    }
-    const QString found = findPdfViewer();
-    qputenv("PATH", savedPath);
-    EXPECT_EQ(none, QString());
-    EXPECT_EQ(found, dir.filePath(QStringLiteral("okular")));
-}
-
 TEST_F(ViewerControlTest, ViewerGetsTheDocumentAsOneArgumentInTheCurrentFolder)
 {
     const QString document = dir.filePath(QStringLiteral("отчёт за \"день\" 1.pdf"));
