@@ -1,0 +1,25 @@
+#pragma once
+
+#include "card/CardButtons.h"
+
+#include <QStringList>
+
+namespace th {
+
+class CardVolume;
+
+// What selecting a drive list entry shows: the information memo (cleared first
+// when clearMemo is set, then the lines appended) and the button states.
+struct CardSelection
+{
+    bool clearMemo = false;
+    QStringList memoLines;
+    CardButtons buttons;
+};
+
+// Selects the card of the volume's selected entry: opens it, checks the
+// geometry, the marker sector and the card data file's header, and fills the
+// card fields of `volume` for an initialised card. Messages go to its dialogs.
+CardSelection selectCard(CardVolume &volume);
+
+} // namespace th

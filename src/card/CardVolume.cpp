@@ -1,0 +1,109 @@
+#include "card/CardVolume.h"
+
+#include "card/DataFileHeaderProbe.h"
+#include "common/UserDialogs.h"
+
+#include <cerrno>
+
+namespace th {
+
+namespace {
+
+const QString kAccessError = QStringLiteral("Ошибка доступа к устройству");
+const QString kReadError = QStringLiteral("Ошибка чтения");
+const QString kWriteError = QStringLiteral("Ошибка записи");
+
+} // namespace
+
+CardVolume::CardVolume(UserDialogs &dialogs)
+    : m_dialogs(dialogs)
+{
+}
+
+bool CardVolume::openSelected()
+{
+    const DriveEntry &entry = *m_selected;
+    hFile = entry.hasRawVolume()
+                ? RawVolume::open(entry.device, RawVolume::Mode::ReadWrite)
+                : RawVolume::open(data_file_header::dataFilePath(entry), RawVolume::Mode::ReadOnly);
+    m_openError = hFile.openError();
+    return hFile.isOpen();
+}
+
+bool CardVolume::openDiskDirectAccessHandle()
+{
+    if (!m_selected)
+        return false;
+    m_drive = m_selected;
+    return openSelected();
+}
+
+bool CardVolume::openSD()
+{
+    closeVolume();
+    if (!m_selected)
+        return false;
+    if (openSelected())
+        return true;
+    m_dialogs.error(openFailureText(m_selected->hasRawVolume() ? m_selected->device
+                                                               : m_selected->root,
+                                    m_openError));
+    return false;
+}
+
+void CardVolume::closeVolume()
+{
+    hFile.close();
+}
+
+std::optional<QString> CardVolume::openFailureReason(const QString &device, int error)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("Нет прав на чтение и запись устройства %1: прямой доступ к карте "
+                              "требует прав на чтение и запись устройства "
+                              "(членства в группе \"disk\").")
+            .arg(device);
+    if (error == EROFS)
+        return QStringLiteral("Устройство %1 защищено от записи.").arg(device);
+    return std::nullopt;
+}
+
+QString CardVolume::openFailureText(const QString &device, int error)
+{
+    const auto reason = openFailureReason(device, error);
+    return reason ? kAccessError + u'\n' + *reason : kAccessError;
+}
+
+bool CardVolume::readSector(std::uint32_t sector)
+{
+    if (!hFile.isOpen()) {
+        m_dialogs.error(kAccessError);
+        return false;
+    }
+    if (!hFile.readSector(sector, buffer)) {
+        m_dialogs.error(kReadError);
+        return false;
+    }
+    return true;
+}
+
+bool CardVolume::writeSector(std::uint32_t sector)
+{
+    if (!hFile.isOpen()) {
+        m_dialogs.error(kAccessError);
+        return false;
+    }
+    if (!hFile.writeSector(sector, buffer)) {
+        m_dialogs.error(kWriteError);
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t CardVolume::SectorTime(std::uint32_t sector)
+{
+    readSector(sector);
+    return readLe32(buffer, 0);
+}
+
+} // namespace th

@@ -1,0 +1,101 @@
+#include "card/MarkerWriter.h"
+
+#include "card/CardVolume.h"
+#include "card/DataFileHeaderProbe.h"
+#include "card/MarkerSector.h"
+#include "common/UserDialogs.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace th {
+
+namespace {
+
+// The marker lives outside any file: a folder copy of a card has none.
+bool refuseCardFolder(CardVolume &volume)
+{
+    const auto &entry = volume.selectedEntry();
+    if (!entry || entry->hasRawVolume())
+        return false;
+    volume.dialogs().error(QStringLiteral("%1 - папка с копией карты: маркерный сектор есть "
+                                          "только на самой карте.")
+                               .arg(entry->root));
+    return true;
+}
+
+// Pushes what was written through the mounted file system to the device, so
+// the raw scan sees the data file just created.
+void flushMountedVolume(const CardVolume &volume)
+{
+    const auto &entry = volume.selectedEntry();
+    if (entry->kind != DriveEntry::Kind::Volume)
+        return;
+    const int fd = ::open(QFile::encodeName(entry->root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::optional<QString> markSectors(CardVolume &volume, std::uint32_t lastScannedSector)
+{
+    if (!volume.selectedEntry() || refuseCardFolder(volume))
+        return std::nullopt;
+    flushMountedVolume(volume);
+    if (!volume.openSD())
+        return std::nullopt;
+
+    const QString device = volume.selectedEntry()->device;
+    const QString notWritten = QStringLiteral("Маркерный сектор на устройстве %1 не записан.").arg(device);
+    std::optional<std::uint32_t> found;
+    for (std::uint64_t sector = 0; sector <= lastScannedSector && !found; ++sector) {
+        // A sector that cannot be read ends the scan: the buffer would still
+        // hold the previous sector, and one read error message is enough.
+        if (!volume.readSector(std::uint32_t(sector))) {
+            volume.closeVolume();
+            volume.dialogs().error(notWritten);
+            return std::nullopt;
+        }
+        if (data_file_header::isHeaderSector(volume.buffer))
+            found = std::uint32_t(sector);
+    }
+    if (!found) {
+        // Never name a sector that is not the header sector.
+        volume.closeVolume();
+        volume.dialogs().error(QStringLiteral("Файл %1 не найден в секторах 0-%2 устройства %3. ")
+                                   .arg(data_file_header::kFileName)
+                                   .arg(lastScannedSector)
+                                   .arg(device)
+                               + notWritten);
+        return std::nullopt;
+    }
+
+    const MarkerSector marker{*found, *found + MarkerSector::kSectorsPerPiece * volume.recordedBlocks};
+    volume.buffer = marker.encode();
+    const bool written = volume.writeSector(MarkerSector::kSector);
+    volume.closeVolume();
+    if (!written)
+        return std::nullopt;
+    return QStringLiteral("Первый и последний сектора файла \"Data.bin\" - %1...%2")
+        .arg(marker.firstSector)
+        .arg(marker.endSector);
+}
+
+bool unMarkSectors(CardVolume &volume)
+{
+    if (!volume.selectedEntry() || refuseCardFolder(volume))
+        return false;
+    if (!volume.openSD())
+        return false;
+    volume.buffer.fill(0);
+    const bool written = volume.writeSector(MarkerSector::kSector);
+    volume.closeVolume();
+    return written;
+}
+
+} // namespace th

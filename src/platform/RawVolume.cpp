@@ -1,0 +1,109 @@
+#include "platform/RawVolume.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace th {
+
+RawVolume::~RawVolume()
+{
+    close();
+}
+
+RawVolume::RawVolume(RawVolume &&other) noexcept
+    : m_fd(other.m_fd)
+    , m_openError(other.m_openError)
+    , m_path(std::move(other.m_path))
+{
+    other.m_fd = -1;
+}
+
+RawVolume &RawVolume::operator=(RawVolume &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        m_openError = other.m_openError;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+RawVolume RawVolume::open(const QString &path, Mode mode)
+{
+    RawVolume volume;
+    volume.m_path = path;
+    const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    volume.m_fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (volume.m_fd < 0)
+        volume.m_openError = errno;
+    return volume;
+}
+
+std::optional<VolumeGeometry> RawVolume::geometry() const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return std::nullopt;
+    if (S_ISREG(info.st_mode))
+        return VolumeGeometry{std::uint32_t(kSectorSize), std::uint64_t(info.st_size)};
+    if (!S_ISBLK(info.st_mode))
+        return std::nullopt;
+    int sectorSize = 0;
+    std::uint64_t totalBytes = 0;
+    if (::ioctl(m_fd, BLKSSZGET, &sectorSize) != 0 || ::ioctl(m_fd, BLKGETSIZE64, &totalBytes) != 0)
+        return std::nullopt;
+    return VolumeGeometry{std::uint32_t(sectorSize), totalBytes};
+}
+
+bool RawVolume::readSector(std::uint32_t sector, SectorBuffer &out) const
+{
+    if (m_fd < 0)
+        return false;
+    SectorBuffer data;
+    std::size_t done = 0;
+    while (done < kSectorSize) {
+        const ssize_t n = ::pread(m_fd, data.data() + done, kSectorSize - done,
+                                  off_t(sectorOffset(sector) + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    out = data;
+    return true;
+}
+
+bool RawVolume::writeSector(std::uint32_t sector, const SectorBuffer &data)
+{
+    if (m_fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < kSectorSize) {
+        const ssize_t n = ::pwrite(m_fd, data.data() + done, kSectorSize - done,
+                                   off_t(sectorOffset(sector) + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return ::fsync(m_fd) == 0;
+}
+
+void RawVolume::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace th

@@ -1,0 +1,117 @@
+#include "card/MarkerWriter.h"
+
+#include "card/CardSelection.h"
+#include "card/CardVolume.h"
+#include "card/MarkerSector.h"
+#include "support/ScriptedDialogs.h"
+#include "VolumeImage.h"
+
+#include <gtest/gtest.h>
+
+namespace th {
+namespace {
+
+using test::ScriptedDialogs;
+using test::VolumeImage;
+
+struct MarkerFixture : ::testing::Test
+{
+    MarkerFixture() { volume.setSelectedEntry(image.entry()); }
+
+    VolumeImage image{300};
+    ScriptedDialogs dialogs;
+    CardVolume volume{dialogs};
+};
+
+TEST_F(MarkerFixture, WritesTheMarkerNamingTheFirstHeaderSector)
+{
+    SectorBuffer lookalike = VolumeImage::headerSector(0);
+    lookalike[44] = '!'; // the text goes on: not the header sector
+    image.writeSector(60, lookalike);
+    image.writeSector(64, VolumeImage::headerSector(0));
+    image.writeSector(90, VolumeImage::headerSector(0));
+    volume.recordedBlocks = 3;
+
+    const auto line = markSectors(volume);
+
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, QStringLiteral("Первый и последний сектора файла \"Data.bin\" - 64...6208"));
+    EXPECT_EQ(image.readSector(MarkerSector::kSector), (MarkerSector{64, 64 + 3 * 2048}.encode()));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(volume.isOpen());
+}
+
+TEST_F(MarkerFixture, MarkedCardSelectsAsInitialised)
+{
+    image.writeSector(100, VolumeImage::headerSector(0));
+    image.writeDataFile(VolumeImage::headerSector(0));
+    volume.recordedBlocks = 1;
+    ASSERT_TRUE(markSectors(volume));
+
+    const CardSelection selection = selectCard(volume);
+
+    EXPECT_EQ(selection.memoLines.mid(1),
+              QStringList({"Начальный сектор файла - 100", "Последний сектор файла - 2148",
+                           "Занято секторов - 0"}));
+}
+
+TEST_F(MarkerFixture, HeaderBeyondTheScanWritesNoMarker)
+{
+    image.writeSector(MarkerSector::kSector, SectorBuffer{});
+    image.writeSector(250, VolumeImage::headerSector(0));
+
+    EXPECT_FALSE(markSectors(volume, 200));
+
+    EXPECT_EQ(image.readSector(MarkerSector::kSector), SectorBuffer{});
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("не найден в секторах 0-200")));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(image.imagePath()));
+    EXPECT_FALSE(volume.isOpen());
+}
+
+TEST_F(MarkerFixture, ScanStopsAtAnUnreadableSectorWithoutAMarker)
+{
+    VolumeImage shortImage(50); // the scan runs past its end
+    volume.setSelectedEntry(shortImage.entry());
+    volume.buffer = VolumeImage::headerSector(0); // must not count for the failed sector
+
+    EXPECT_FALSE(markSectors(volume, 100));
+
+    EXPECT_EQ(shortImage.readSector(MarkerSector::kSector), SectorBuffer{});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"Ошибка чтения",
+                           QStringLiteral("Маркерный сектор на устройстве %1 не записан.")
+                               .arg(shortImage.imagePath())}));
+    EXPECT_FALSE(volume.isOpen());
+}
+
+TEST_F(MarkerFixture, UnMarkZeroesSectorThirtyTwoOnly)
+{
+    SectorBuffer neighbour;
+    neighbour.fill(0x77);
+    image.writeSector(31, neighbour);
+    image.writeSector(33, neighbour);
+    image.writeSector(MarkerSector::kSector, MarkerSector{64, 2112}.encode());
+
+    EXPECT_TRUE(unMarkSectors(volume));
+
+    EXPECT_EQ(image.readSector(MarkerSector::kSector), SectorBuffer{});
+    EXPECT_EQ(image.readSector(31), neighbour);
+    EXPECT_EQ(image.readSector(33), neighbour);
+    EXPECT_FALSE(volume.isOpen());
+}
+
+TEST_F(MarkerFixture, CardFolderHasNoMarkerToWrite)
+{
+    image.writeDataFile(VolumeImage::headerSector(0));
+    volume.setSelectedEntry(image.folderEntry());
+
+    EXPECT_FALSE(markSectors(volume));
+    EXPECT_FALSE(unMarkSectors(volume));
+
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+}
+
+} // namespace
+} // namespace th
