@@ -71,3 +71,30 @@ TEST_F(DetailedTableCommandTest, ErrorsAreReportedInRussian)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
 }
+
+TEST_F(DetailedTableCommandTest, ExcelFormatFromTheFlagOrTheSetting)
+{
+    writeFile(normalReadings(minuteOf(kDay), 2));
+    struct Case
+    {
+        const char *name;
+        QString settings;
+        QStringList flags;
+        bool tab;
+    };
+    const Case cases[] = {
+        {"default", QString(), {}, false},
+        {"flag", QString(), {QStringLiteral("--excel")}, true},
+        {"setting", QStringLiteral("[General]\ncbExcelFormat.checked=1\n"), {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        th::test::putFileBytes(folder.filePath(QStringLiteral("thservice.ini")), c.settings.toUtf8());
+        const auto run = runThservice(globalOptions() << QStringLiteral("table") << QStringLiteral("TH-01_____001234")
+                                                      << QStringLiteral("2015-01-12") << c.flags);
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        const QStringList lines = run.outLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines.at(0), DetailedTable::readingLine(normalReading(minuteOf(kDay)), c.tab));
+    }
+}
