@@ -22,6 +22,13 @@ const CommandEntry kCommands[] = {
     {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
                  "        write a card data file as an instrument would, into DIR/TH_Data.bin",
      runSimulateCommand},
+    {"table", "table NUMBER DATE [--data DIR] [--marks] [--excel]\n"
+              "        detailed table of a day (DATE as YYYY-MM-DD); --marks puts \"> \" before the lines\n"
+              "        with a reading out of range, --excel keeps the TAB after the time",
+     runTableCommand},
+    {"structure", "structure NUMBER [--data DIR]\n"
+                  "        structure of the instrument's database file",
+     runStructureCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)

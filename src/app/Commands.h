@@ -6,5 +6,7 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runTableCommand(CommandContext &context);
+int runStructureCommand(CommandContext &context);
 
 } // namespace th
