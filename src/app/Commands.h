@@ -6,5 +6,8 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runTransferCommand(CommandContext &context);
+int runDevicesCommand(CommandContext &context);
+int runDetailsCommand(CommandContext &context);
 
 } // namespace th
