@@ -62,6 +62,12 @@ public:
 
     void writeLastWriteTime(DateTime value) const;
 
+    // A whole transfer of one block in one opening of the file, flushed once:
+    // grow, write the slots, the transfer copy and the last write time.
+    // Gives the number of records written into slots.
+    int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                      DateTime lastWriteTime) const;
+
 private:
     QString m_path;
 };

@@ -94,12 +94,9 @@ QStringList Transfer::writeBlockData(const TransferBlock &block)
     m_progress.addLine(transfertext::blockStarted(block.number));
     const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
     const DbFile file(dbFilePath());
-    file.grow(stream.maxMinute);
     // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
-    const DeviceMinute lastAccepted = date2min(toDateTime(m_clock.now())) + kMinutesPerDay;
-    file.writeSlots(stream.records, lastAccepted);
-    file.writeTransferCopy(stream.maxMinute, stream.records);
-    file.writeLastWriteTime(toDateTime(m_clock.now()));
+    const DateTime now = toDateTime(m_clock.now());
+    file.writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now);
     return {transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute, stream.byteLength()),
             transfertext::blockWrittenOk(), transfertext::blankLine()};
 }
