@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The recorded flag of a block header on the card: set once the block's
@@ -11,5 +12,7 @@ namespace th {
 // the file to the card before returning. FileError naming the file on failure;
 // the flag then stays as it was.
 void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool set);
+// Sets the flag of several blocks in one opening of the file, flushed once.
+void setDataBlocksRecorded(const QString &cardFileName, const QList<qint64> &headerSectors);
 
 } // namespace th

@@ -179,15 +179,21 @@ void DbFile::writeLastWriteTime(DateTime value) const
 }
 
 int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
-                          DateTime lastWriteTime) const
+                          DateTime lastWriteTime, Flush flush) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
     growOpenFile(file, maxMinute);
     const int written = writeSlotsOf(file, records, lastAccepted);
     writeCopy(file, maxMinute, records);
     writeTime(file, lastWriteTime);
-    file.sync();
+    if (flush == Flush::Now)
+        file.sync();
     return written;
+}
+
+void DbFile::flush() const
+{
+    PosixFile(m_path, PosixFile::Mode::ReadWrite).sync();
 }
 
 } // namespace th

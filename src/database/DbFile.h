@@ -62,11 +62,16 @@ public:
 
     void writeLastWriteTime(DateTime value) const;
 
-    // A whole transfer of one block in one opening of the file, flushed once:
-    // grow, write the slots, the transfer copy and the last write time.
+    enum class Flush { Now, Later };
+
+    // A whole transfer of one block in one opening of the file: grow, write
+    // the slots, the transfer copy and the last write time. Flushed once at
+    // the end, or (Later) left to flush(), so several blocks share one flush.
     // Gives the number of records written into slots.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
-                      DateTime lastWriteTime) const;
+                      DateTime lastWriteTime, Flush flush = Flush::Now) const;
+    // Flushes what was written to the file to disk.
+    void flush() const;
 
 private:
     QString m_path;

@@ -11,6 +11,8 @@
 #include "database/TransferProgress.h"
 #include "database/TransferTexts.h"
 
+#include <utility>
+
 namespace th {
 
 namespace {
@@ -27,9 +29,9 @@ namespace {
     throw Error(message);
 }
 
-[[noreturn]] void rethrowNotWritten(const Error &e, int blockNumber)
+[[noreturn]] void rethrowNotWritten(const Error &e, const QList<int> &blockNumbers)
 {
-    rethrowAs(e, e.message() + QLatin1Char('\n') + transfertext::blockNotWritten(blockNumber));
+    rethrowAs(e, e.message() + QLatin1Char('\n') + transfertext::blockNotWritten(blockNumbers));
 }
 
 } // namespace
@@ -70,35 +72,78 @@ bool Transfer::createDBFile()
 
 void Transfer::writeBlockToDB(const TransferBlock &block)
 {
-    QStringList closingLines;
     try {
-        closingLines = writeBlockData(block);
+        writeBlockUnflushed(block);
     } catch (const Error &e) {
-        rethrowNotWritten(e, block.number);
+        failBlock(e, block.number);
     }
-    try {
-        setDataBlockRecorded(m_cardFile, block.headerSector, true);
-    } catch (const Error &e) {
-        rethrowAs(e, transfertext::blockNotMarked(block.number) + e.message());
-    }
-    for (const QString &line : closingLines)
-        m_progress.addLine(line);
+    completeWrittenBlocks();
 }
 
-// Everything up to the mark on the card: the database file is written and
-// flushed before the block may count as recorded. Gives the closing lines.
-QStringList Transfer::writeBlockData(const TransferBlock &block)
+void Transfer::writeBlockUnflushed(const TransferBlock &block)
 {
     processActualHeader(block);
-    m_progress.addLine(transfertext::blankLine());
-    m_progress.addLine(transfertext::blockStarted(block.number));
-    const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
-    const DbFile file(dbFilePath());
-    // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
-    const DateTime now = toDateTime(m_clock.now());
-    file.writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now);
-    return {transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute, stream.byteLength()),
-            transfertext::blockWrittenOk(), transfertext::blankLine()};
+    WrittenBlock written{block, dbFilePath(),
+                         {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
+    try {
+        const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
+        // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
+        const DateTime now = toDateTime(m_clock.now());
+        DbFile(written.dbFilePath)
+            .writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now, DbFile::Flush::Later);
+        written.lines << transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute,
+                                                    stream.byteLength())
+                      << transfertext::blockWrittenOk() << transfertext::blankLine();
+    } catch (const Error &) {
+        // The block's first lines are shown before the error, after those of the blocks before it.
+        completeWrittenBlocks();
+        for (const QString &line : written.lines)
+            m_progress.addLine(line);
+        throw;
+    }
+    m_written.append(written);
+}
+
+void Transfer::completeWrittenBlocks()
+{
+    const QList<WrittenBlock> written = std::exchange(m_written, {});
+    if (written.isEmpty())
+        return;
+    QList<int> numbers;
+    QList<qint64> sectors;
+    QStringList files;
+    for (const WrittenBlock &w : written) {
+        numbers << w.block.number;
+        sectors << w.block.headerSector;
+        if (!files.contains(w.dbFilePath))
+            files << w.dbFilePath;
+    }
+    try {
+        for (const QString &file : files)
+            DbFile(file).flush();
+    } catch (const Error &e) {
+        rethrowNotWritten(e, numbers);
+    }
+    try {
+        setDataBlocksRecorded(m_cardFile, sectors);
+    } catch (const Error &e) {
+        rethrowAs(e, transfertext::blockNotMarked(numbers) + e.message());
+    }
+    for (const WrittenBlock &w : written) {
+        for (const QString &line : w.lines)
+            m_progress.addLine(line);
+    }
+}
+
+void Transfer::failBlock(const Error &e, int blockNumber)
+{
+    try {
+        completeWrittenBlocks();
+    } catch (const Error &earlier) {
+        rethrowAs(earlier, earlier.message() + QLatin1Char('\n') + e.message() + QLatin1Char('\n')
+                               + transfertext::blockNotWritten({blockNumber}));
+    }
+    rethrowNotWritten(e, {blockNumber});
 }
 
 void Transfer::writeSelectedBlockToDB(const std::optional<TransferBlock> &block)
@@ -107,9 +152,15 @@ void Transfer::writeSelectedBlockToDB(const std::optional<TransferBlock> &block)
         m_dialogs.error(transfertext::noBlockSelected());
         return;
     }
+    handleBlock(*block);
+    completeWrittenBlocks();
+}
+
+void Transfer::handleBlock(const TransferBlock &block)
+{
     bool write = false;
     try {
-        processActualHeader(*block);
+        processActualHeader(block);
         if (!dbFileExists()) {
             if (!m_dialogs.confirm(transfertext::registerQuestion(m_actual.thNumberString), ConfirmButtons::YesNo,
                                    MessageIcon::Question)
@@ -123,11 +174,11 @@ void Transfer::writeSelectedBlockToDB(const std::optional<TransferBlock> &block)
                     || m_dialogs.confirm(transfertext::overwriteQuestion(), ConfirmButtons::YesNo,
                                          MessageIcon::Warning);
         }
+        if (write)
+            writeBlockUnflushed(block);
     } catch (const Error &e) {
-        rethrowNotWritten(e, block->number);
+        failBlock(e, block.number);
     }
-    if (write)
-        writeBlockToDB(*block);
 }
 
 int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks)
@@ -138,14 +189,15 @@ int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<Transf
         try {
             processActualHeader(block);
         } catch (const Error &e) {
-            rethrowNotWritten(e, block.number);
+            failBlock(e, block.number);
         }
         if (m_actual.blockMarkedAsRecorded && !m_forcedReading)
             continue;
         ++count;
-        writeSelectedBlockToDB(block);
+        handleBlock(block);
         m_progress.blockVisited(block.number);
     }
+    completeWrittenBlocks();
     if (count == 0) {
         m_dialogs.information(transfertext::noNewBlocks());
         return 0;

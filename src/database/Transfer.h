@@ -12,6 +12,7 @@
 namespace th {
 
 class Clock;
+class Error;
 class RegistrationAsker;
 class TransferProgress;
 class UserDialogs;
@@ -26,7 +27,9 @@ enum class TransferButton {
 // recorded on the card. The card map window and the main window keep one for
 // the run (it remembers forcedReading); the command line makes its own.
 // Errors that stop a block are thrown as th::Error; the block is then not
-// marked as recorded and the message says so.
+// marked as recorded and the message says so. Within one call the blocks'
+// database files are flushed together before any of them is marked, which
+// spares a flush per block; the lines of a block are shown once it is marked.
 class Transfer
 {
 public:
@@ -57,7 +60,22 @@ public:
     int bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks);
 
 private:
-    QStringList writeBlockData(const TransferBlock &block);
+    // A block written into its database file but not yet flushed and marked.
+    struct WrittenBlock
+    {
+        TransferBlock block;
+        QString dbFilePath;
+        QStringList lines;
+    };
+
+    void handleBlock(const TransferBlock &block);
+    void writeBlockUnflushed(const TransferBlock &block);
+    // Flushes the database files of the written blocks, only then marks the
+    // blocks on the card (one flush of the card), and shows their lines.
+    void completeWrittenBlocks();
+    // Completes the blocks written so far, then throws the error of a block
+    // that was not written.
+    [[noreturn]] void failBlock(const Error &e, int blockNumber);
 
     UserDialogs &m_dialogs;
     RegistrationAsker &m_asker;
@@ -67,6 +85,7 @@ private:
     QString m_dataFolder;
     bool m_forcedReading = false;
     ActualHeader m_actual;
+    QList<WrittenBlock> m_written;
 };
 
 } // namespace th

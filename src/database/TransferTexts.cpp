@@ -1,5 +1,7 @@
 #include "database/TransferTexts.h"
 
+#include <QStringList>
+
 namespace th::transfertext {
 
 namespace {
@@ -12,6 +14,14 @@ QString registerPrefix()
 QString registerSuffix()
 {
     return QStringLiteral(" в базе данных отсутствует. Зарегистрировать его?");
+}
+
+QString numberList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts << QStringLiteral("№%1").arg(n);
+    return texts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -73,16 +83,24 @@ QString runSummary(int count)
     return QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: %1.").arg(count);
 }
 
-QString blockNotWritten(int blockNumber)
+QString blockNotWritten(const QList<int> &blockNumbers)
 {
-    return QStringLiteral("Блок данных №%1 не записан в базу данных и не отмечен на карте как записанный.")
-        .arg(blockNumber);
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 не записан в базу данных и не отмечен на карте как записанный.")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 не записаны в базу данных и не отмечены на карте как записанные.")
+        .arg(numberList(blockNumbers));
 }
 
-QString blockNotMarked(int blockNumber)
+QString blockNotMarked(const QList<int> &blockNumbers)
 {
-    return QStringLiteral("Блок данных №%1 записан в базу данных, но не отмечен на карте как записанный: ")
-        .arg(blockNumber);
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 записан в базу данных, но не отмечен на карте как записанный: ")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 записаны в базу данных, но не отмечены на карте как записанные: ")
+        .arg(numberList(blockNumbers));
 }
 
 } // namespace th::transfertext

@@ -2,6 +2,7 @@
 
 #include "common/TimeBase.h"
 
+#include <QList>
 #include <QString>
 
 // The texts a transfer shows: memo lines, questions and messages.
@@ -18,9 +19,9 @@ QString overwriteQuestion();
 QString noNewBlocks();
 QString runFinished();
 QString runSummary(int count);
-// Added to an error that stopped a block before its database file was written.
-QString blockNotWritten(int blockNumber);
-// Put before an error of marking a block that is already in its database file.
-QString blockNotMarked(int blockNumber);
+// Added to an error that stopped blocks before their database file was written and flushed.
+QString blockNotWritten(const QList<int> &blockNumbers);
+// Put before an error of marking blocks that are already in their database files.
+QString blockNotMarked(const QList<int> &blockNumbers);
 
 } // namespace th::transfertext

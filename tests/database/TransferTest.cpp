@@ -469,3 +469,31 @@ TEST_F(TransferTest, ANumberStringThatWouldLeaveTheDataFolderIsRefused)
     top.sort();
     EXPECT_EQ(top, (QStringList{QStringLiteral("Data"), QStringLiteral("card")}));
 }
+
+TEST_F(TransferTest, BlocksBeforeAFailedOneAreFlushedMarkedAndShown)
+{
+    TestInstrument other;
+    other.number = QStringLiteral("TH-02_____000777");
+    const qint64 good = addBlock(wordsFrom(kStart, 3));
+    const qint64 bad = addBlock(wordsFrom(kStart, 3), false, other);
+    const qint64 after = addBlock(wordsFrom(kStart + 10, 3));
+    writeCard();
+    registerInstrument();
+    ASSERT_TRUE(QDir(folders.dataFolder()).mkdir(other.number + QStringLiteral(".THD")));
+    try {
+        transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().endsWith(
+            QStringLiteral("Блок данных №2 не записан в базу данных и не отмечен на карте как записанный.")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(folders.recordedFlag(good), 1);
+    EXPECT_EQ(folders.recordedFlag(bad), 0);
+    EXPECT_EQ(folders.recordedFlag(after), 0);
+    EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, kStart));
+    EXPECT_EQ(progress.lines, (QStringList{QStringLiteral(" "), QStringLiteral("Начата запись блока №1"),
+                                           progress.lines.value(2), QStringLiteral("Блок успешно записан"),
+                                           QStringLiteral(" "), QStringLiteral(" "),
+                                           QStringLiteral("Начата запись блока №2")}));
+}
