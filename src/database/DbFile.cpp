@@ -21,18 +21,20 @@ bool DbFile::exists() const
     return QFileInfo::exists(m_path);
 }
 
-void DbFile::create(const DbFileHeader &header) const
+void DbFile::create(const DbFileHeader &header, Flush flush) const
 {
     const QByteArray bytes = header.encode();
     PosixFile file(m_path, PosixFile::Mode::CreateNew);
     try {
         file.writeAt(0, bytes.constData(), bytes.size());
-        file.sync();
+        if (flush == Flush::Now)
+            file.sync();
     } catch (const FileError &) {
         PosixFile::removeQuietly(m_path);
         throw;
     }
-    PosixFile::syncFolderOf(m_path);
+    if (flush == Flush::Now)
+        PosixFile::syncFolderOf(m_path);
 }
 
 QStringList DbFile::readHeaderLines() const
@@ -194,6 +196,7 @@ int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute ma
 void DbFile::flush() const
 {
     PosixFile(m_path, PosixFile::Mode::ReadWrite).sync();
+    PosixFile::syncFolderOf(m_path);
 }
 
 } // namespace th

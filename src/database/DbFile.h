@@ -18,6 +18,10 @@ namespace th {
 class DbFile
 {
 public:
+    // Whether an operation flushes to disk before it returns, or leaves that
+    // to flush(), so that several writes share one flush.
+    enum class Flush { Now, Later };
+
     explicit DbFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -25,7 +29,7 @@ public:
 
     // Creates the file with exactly the 512 header bytes. Never replaces an
     // existing file; a creation that fails half-way leaves no file behind.
-    void create(const DbFileHeader &header) const;
+    void create(const DbFileHeader &header, Flush flush = Flush::Now) const;
 
     // The nine header lines; FileError when the header holds fewer.
     QStringList readHeaderLines() const;
@@ -62,15 +66,12 @@ public:
 
     void writeLastWriteTime(DateTime value) const;
 
-    enum class Flush { Now, Later };
-
     // A whole transfer of one block in one opening of the file: grow, write
-    // the slots, the transfer copy and the last write time. Flushed once at
-    // the end, or (Later) left to flush(), so several blocks share one flush.
+    // the slots, the transfer copy and the last write time; flushed once.
     // Gives the number of records written into slots.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
                       DateTime lastWriteTime, Flush flush = Flush::Now) const;
-    // Flushes what was written to the file to disk.
+    // Flushes what was written to the file, and its name in the folder, to disk.
     void flush() const;
 
 private:

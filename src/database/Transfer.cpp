@@ -66,7 +66,8 @@ bool Transfer::createDBFile()
     const std::optional<NewInstrumentEntry> entry = m_asker.askNewInstrument(m_actual.thNumberString);
     if (!entry || !entry->dataOK())
         return false;
-    file.create(entry->newDBRecordHeader(m_actual.header));
+    file.create(entry->newDBRecordHeader(m_actual.header), DbFile::Flush::Later);
+    m_createdFiles << file.path();
     return true;
 }
 
@@ -107,11 +108,9 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
 void Transfer::completeWrittenBlocks()
 {
     const QList<WrittenBlock> written = std::exchange(m_written, {});
-    if (written.isEmpty())
-        return;
+    QStringList files = std::exchange(m_createdFiles, {});
     QList<int> numbers;
     QList<qint64> sectors;
-    QStringList files;
     for (const WrittenBlock &w : written) {
         numbers << w.block.number;
         sectors << w.block.headerSector;
@@ -122,8 +121,12 @@ void Transfer::completeWrittenBlocks()
         for (const QString &file : files)
             DbFile(file).flush();
     } catch (const Error &e) {
+        if (numbers.isEmpty())
+            throw;
         rethrowNotWritten(e, numbers);
     }
+    if (written.isEmpty())
+        return;
     try {
         setDataBlocksRecorded(m_cardFile, sectors);
     } catch (const Error &e) {
