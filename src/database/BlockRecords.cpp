@@ -4,12 +4,12 @@
 #include "card/CardFileIo.h"
 #include "card/CardFileLayout.h"
 #include "card/CardWord.h"
-#include "card/DataSector.h"
 #include "common/Errors.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace th {
 
@@ -106,9 +106,13 @@ BlockRecords buildHDFile(const QString &cardFileName, qint64 headerSector, Devic
         if (run.size() < count * kSectorSize)
             throw pastEnd();
         for (qint64 s = 0; s < count; ++s) {
-            const QByteArray sector = QByteArray::fromRawData(run.constData() + s * kSectorSize, kSectorSize);
-            for (int k = 0; k < kWordsPerSector; ++k)
-                builder.take(dataWordAt(sector, k));
+            // The run holds whole sectors, so the words are copied without bounds checks.
+            const char *words = run.constData() + s * kSectorSize + kDataPrefixSize;
+            for (int k = 0; k < kWordsPerSector; ++k) {
+                Word48 word;
+                std::memcpy(word.data(), words + k * kWordSize, kWordSize);
+                builder.take(word);
+            }
         }
         done += count;
     }
