@@ -13,7 +13,8 @@ namespace th {
 
 // One instrument's database file. Every operation opens the file, does its
 // work and closes it again, so nothing stays open between user actions.
-// Writes reach the disk (fsync) before an operation returns. Failures throw
+// Writes reach the disk (fsync) before an operation returns, unless it is
+// told to leave that to flush(). Failures throw
 // FileError with a Russian message naming the file.
 class DbFile
 {
@@ -29,6 +30,7 @@ public:
 
     // Creates the file with exactly the 512 header bytes. Never replaces an
     // existing file; a creation that fails half-way leaves no file behind.
+    // With Flush::Later the file and its name reach the disk with flush().
     void create(const DbFileHeader &header, Flush flush = Flush::Now) const;
 
     // The nine header lines; FileError when the header holds fewer.
@@ -67,7 +69,8 @@ public:
     void writeLastWriteTime(DateTime value) const;
 
     // A whole transfer of one block in one opening of the file: grow, write
-    // the slots, the transfer copy and the last write time; flushed once.
+    // the slots, the transfer copy and the last write time; flushed once at
+    // the end (with Flush::Later, by a flush() after it).
     // Gives the number of records written into slots.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
                       DateTime lastWriteTime, Flush flush = Flush::Now) const;
