@@ -22,6 +22,16 @@ const CommandEntry kCommands[] = {
     {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
                  "        write a card data file as an instrument would, into DIR/TH_Data.bin",
      runSimulateCommand},
+    {"transfer", "transfer CARD [--block N | --all] [--data DIR] [--location L --company C --person P] [--overwrite]\n"
+                 "        move the card's new blocks (one block, or all blocks) into the database;\n"
+                 "        new instruments are registered only with --location, --company and --person",
+     runTransferCommand},
+    {"devices", "devices [--data DIR]\n"
+                "        the registered instruments, one number a line",
+     runDevicesCommand},
+    {"details", "details NUMBER [--data DIR]\n"
+                "        the details of an instrument as the logbooks tab shows them",
+     runDetailsCommand},
     {"table", "table NUMBER DATE [--data DIR] [--marks] [--excel]\n"
               "        detailed table of a day (DATE as YYYY-MM-DD); --marks puts \"> \" before the lines\n"
               "        with a reading out of range, --excel keeps the TAB after the time",

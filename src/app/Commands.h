@@ -6,6 +6,9 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runTransferCommand(CommandContext &context);
+int runDevicesCommand(CommandContext &context);
+int runDetailsCommand(CommandContext &context);
 int runTableCommand(CommandContext &context);
 int runStructureCommand(CommandContext &context);
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/UserDialogs.h"
+
+#include <functional>
+
+class QTextStream;
+
+namespace th {
+
+// Message boxes of a headless command: information and warnings go to the
+// output, errors to the error stream; a question is printed with the answer
+// that the command's options give.
+class CommandDialogs : public UserDialogs
+{
+public:
+    using Answer = std::function<bool(const QString &question)>;
+
+    CommandDialogs(QTextStream &out, QTextStream &err, Answer answer);
+
+    void error(const QString &text) override;
+    void warning(const QString &text) override;
+    void information(const QString &text) override;
+    bool confirm(const QString &text, ConfirmButtons buttons, MessageIcon icon) override;
+
+    // Whether an error box was shown: the command then ends with exit code 1.
+    bool errorShown() const { return m_errorShown; }
+
+private:
+    QTextStream &m_out;
+    QTextStream &m_err;
+    Answer m_answer;
+    bool m_errorShown = false;
+};
+
+} // namespace th
