@@ -6,5 +6,8 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runDrivesCommand(CommandContext &context);
+int runCardInfoCommand(CommandContext &context);
+int runMapCommand(CommandContext &context);
 
 } // namespace th
