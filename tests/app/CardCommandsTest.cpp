@@ -120,16 +120,27 @@ TEST_F(CardCommands, UnknownCardOrBadUsage)
     EXPECT_EQ(thservice({QStringLiteral("drives"), card()}).code, 2);
 }
 
-TEST_F(CardCommands, DrivesListsNamedCardFolders)
+TEST_F(CardCommands, DrivesListsNamedDevicesThenCardFolders)
 {
-    const ProgramRun run = thservice({QStringLiteral("--card"), card(), QStringLiteral("drives")});
+    const QString image = canonical(data.path()) + QStringLiteral("/card.img");
+    QFile imageFile(image);
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(imageFile.resize(1 << 20));
+    imageFile.close();
+
+    const ProgramRun run = thservice({QStringLiteral("--card"), card(), QStringLiteral("--device"), image,
+                                      QStringLiteral("drives")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    ASSERT_FALSE(run.out.isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(card())
-                                   + QStringLiteral(" \\d+,\\d Gb, #\\d+$"))
-                    .match(run.out.last())
-                    .hasMatch())
-        << run.out.last().toStdString();
+    ASSERT_GE(run.out.size(), 2);
+    const QRegularExpression device(QStringLiteral("^") + QRegularExpression::escape(image)
+                                    + QStringLiteral(" 0,0 Gb, #(\\d+)$"));
+    const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(card())
+                                    + QStringLiteral(" \\d+,\\d Gb, #(\\d+)$"));
+    const auto deviceMatch = device.match(run.out.at(run.out.size() - 2));
+    const auto folderMatch = folder.match(run.out.last());
+    ASSERT_TRUE(deviceMatch.hasMatch()) << run.out.join(u'\n').toStdString();
+    ASSERT_TRUE(folderMatch.hasMatch()) << run.out.join(u'\n').toStdString();
+    EXPECT_EQ(folderMatch.captured(1).toInt(), deviceMatch.captured(1).toInt() + 1);
 }
 
 TEST(DemoCard, OfferedWhenNoCardIsPresentAndKeptBetweenRuns)

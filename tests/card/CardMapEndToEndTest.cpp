@@ -67,8 +67,10 @@ TEST(CardMapEndToEnd, CardInfoAndMapOnAPreparedExfatCard)
                                      QStringLiteral("Начальный сектор файла - %1").arg(marker.firstSector),
                                      QStringLiteral("Последний сектор файла - %1").arg(marker.endSector),
                                      QStringLiteral("Занято секторов - 7")}));
-    // The device names the same card.
+    // The device names the same card, and the drive list offers it once named.
     EXPECT_EQ(runThservice({QStringLiteral("card-info"), card.device()}).out, info.out);
+    EXPECT_TRUE(runThservice({QStringLiteral("--device"), card.device(), QStringLiteral("drives")})
+                    .out.contains(entry->text()));
 
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
