@@ -28,7 +28,8 @@ void writeFlushed(QFile &file, const QByteArray &sector)
 void setDataBlockRecorded(const QString &sdFileName, qint64 headerSector, bool set)
 {
     QFile file(sdFileName);
-    openCardFile(file, QIODevice::ReadWrite);
+    // A card taken out must not leave a new empty file behind.
+    openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
     seekTo(file, headerSector);
     QByteArray sector = readUpTo(file, kSectorSize);
     if (!hasBlockMagic(sector)) {

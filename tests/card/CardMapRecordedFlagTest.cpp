@@ -59,9 +59,14 @@ TEST_F(RecordedFlag, PositionWithoutBlockHeaderIsRefusedAndLeftAlone)
     EXPECT_TRUE(read() == before);
 }
 
-TEST_F(RecordedFlag, MissingOrReadOnlyFileRaisesFileError)
+TEST_F(RecordedFlag, MissingFileRaisesFileError)
 {
     EXPECT_THROW(setDataBlockRecorded(cardPath(), 512, true), FileError);
+    EXPECT_FALSE(QFile::exists(cardPath()));
+}
+
+TEST_F(RecordedFlag, ReadOnlyFileRaisesFileErrorAndKeepsTheFlag)
+{
     const QByteArray before = original();
     write(before);
     QFile::setPermissions(cardPath(), QFileDevice::ReadOwner);
