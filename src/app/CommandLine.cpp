@@ -39,6 +39,17 @@ const CommandEntry kCommands[] = {
     {"structure", "structure NUMBER [--data DIR]\n"
                   "        structure of the instrument's database file",
      runStructureCommand},
+    {"drives", "drives\n"
+               "        list the drives offered as cards (with --device, --card and --demo)",
+     runDrivesCommand},
+    {"card-info", "card-info CARD\n"
+                  "        select a card (mount point, card folder or block device) and print what\n"
+                  "        the card tab shows; exit code 3 when the card is not initialised",
+     runCardInfoCommand},
+    {"map", "map CARD\n"
+            "        print the card map, two spaces per level; \"[не записан]\" marks a block not yet\n"
+            "        recorded, \"[нет в базе]\" an instrument without a database file",
+     runMapCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -123,7 +134,8 @@ QString helpText()
         "Commands:\n");
     for (const CommandEntry &entry : kCommands)
         text += QStringLiteral("  thservice ") + QString::fromUtf8(entry.usage) + QLatin1Char('\n');
-    text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage.\n");
+    text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage,\n"
+                           "3 card not initialised (card-info, map).\n");
     return text;
 }
 

@@ -11,5 +11,8 @@ int runDevicesCommand(CommandContext &context);
 int runDetailsCommand(CommandContext &context);
 int runTableCommand(CommandContext &context);
 int runStructureCommand(CommandContext &context);
+int runDrivesCommand(CommandContext &context);
+int runCardInfoCommand(CommandContext &context);
+int runMapCommand(CommandContext &context);
 
 } // namespace th

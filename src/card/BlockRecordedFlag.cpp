@@ -42,7 +42,8 @@ void flushToCard(QFile &file)
 void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool set)
 {
     QFile file(cardFileName);
-    openCardFile(file, QIODevice::ReadWrite);
+    // A card taken out must not leave a new empty file behind.
+    openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
     writeFlag(file, headerSector, set);
     flushToCard(file);
 }
@@ -50,7 +51,8 @@ void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool
 void setDataBlocksRecorded(const QString &cardFileName, const QList<qint64> &headerSectors)
 {
     QFile file(cardFileName);
-    openCardFile(file, QIODevice::ReadWrite);
+    // A card taken out must not leave a new empty file behind.
+    openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
     for (const qint64 sector : headerSectors)
         writeFlag(file, sector, true);
     flushToCard(file);

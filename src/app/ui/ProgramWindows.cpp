@@ -25,6 +25,7 @@ ProgramWindows::ProgramWindows(WindowContext &context)
     context.fFileStruct = m_fileStruct.get();
     m_sdMap = std::make_unique<TfSDMap>(context.ini, context.dialogs);
     context.fSDMap = m_sdMap.get();
+    m_main->connectCardMap(*m_sdMap);
 }
 
 ProgramWindows::~ProgramWindows()

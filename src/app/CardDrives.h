@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/DriveEntry.h"
+
+#include <QList>
+#include <QString>
+
+namespace th {
+
+class Clock;
+struct GlobalOptions;
+
+// The drive list as the program offers it: mounted removable volumes, the
+// devices and card folders named with --device and --card, and with --demo,
+// when none of these is there, the demo card folder (made when missing).
+QList<DriveEntry> cardDrives(const GlobalOptions &options, const Clock &clock);
+
+// The entry that a command's CARD argument names: a mount point, a card
+// folder, or a block device (or image file). FileError when it names none.
+DriveEntry cardEntry(const QString &card);
+
+} // namespace th
