@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,7 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
+using bench::writeAndReadSequentially;
 
 constexpr int kMinutesPerYear = 525'600;
 constexpr int kRuns = 12;
@@ -56,11 +60,6 @@ std::vector<th::MinuteRecord> yearOfReadings()
     return records;
 }
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The slot writer's way: create the file, grow it, write the slots.
 double writeThroughSlotWriter(const QString &path, const std::vector<th::MinuteRecord> &records)
 {
@@ -77,25 +76,6 @@ double writeThroughSlotWriter(const QString &path, const std::vector<th::MinuteR
     const th::DeviceMinute maxMinute = records.back().minute;
     file.grow(maxMinute);
     file.writeSlots(records, maxMinute);
-    return secondsSince(start);
-}
-
-// The reference: the same number of bytes written in one go, flushed, and read back.
-double writeAndReadSequentially(const QString &path, const QByteArray &bytes)
-{
-    QFile::remove(path);
-    const QByteArray name = QFile::encodeName(path);
-    const auto start = Clock::now();
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (fd < 0 || ::read(fd, back.data(), back.size()) != back.size())
-        std::abort();
-    ::close(fd);
-    benchmark::DoNotOptimize(back.data());
     return secondsSince(start);
 }
 
@@ -126,9 +106,5 @@ BENCHMARK(BM_YearOfReadingsIntoNewFile)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,7 +25,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 
 const QDate kProductionDay(2015, 1, 10);
 const QDate kDay(2015, 1, 12);
@@ -34,11 +37,6 @@ constexpr qsizetype kTableLines = 1441;
 th::DeviceMinute minuteOf(const QDate &day)
 {
     return th::date2min(th::toDateTime(day));
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // A file with readings from 00:00 of the day to 01:00 of the next one,
@@ -113,9 +111,5 @@ BENCHMARK(BM_DayTableOf1440Readings)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,7 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 
 const QDate kProductionDay(2019, 3, 10);
 const QDate kDay(2019, 3, 12);
@@ -32,11 +35,6 @@ constexpr int kTableLines = 1441;
 th::DeviceMinute minuteOf(const QDate &day)
 {
     return th::date2min(th::toDateTime(day));
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Nothing to ask in a benchmark; a failure stops it.
@@ -115,11 +113,5 @@ BENCHMARK(BM_DayTableInTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,7 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
+using bench::writeAndReadSequentially;
 
 constexpr int kDays = 365;
 constexpr int kBlocks = 12;
@@ -58,11 +62,6 @@ public:
     void addLine(const QString &) override {}
 };
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void putFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -86,25 +85,6 @@ double transferCard(const QString &cardFile, const QString &dataFolder)
     if (count != kBlocks)
         std::abort();
     return seconds;
-}
-
-// The reference: the same number of bytes written in one go, flushed, and read back.
-double writeAndReadSequentially(const QString &path, const QByteArray &bytes)
-{
-    QFile::remove(path);
-    const QByteArray name = QFile::encodeName(path);
-    const auto start = Clock::now();
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (fd < 0 || ::read(fd, back.data(), back.size()) != back.size())
-        std::abort();
-    ::close(fd);
-    benchmark::DoNotOptimize(back.data());
-    return secondsSince(start);
 }
 
 void BM_YearOfCardBlocksIntoNewFile(benchmark::State &state)
@@ -144,9 +124,5 @@ BENCHMARK(BM_YearOfCardBlocksIntoNewFile)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+// What every benchmark program shares: the timer, the sequential I/O reference
+// that figures are compared with, and the main() that runs the benchmarks.
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The reference: the same number of bytes written in one go, flushed, and read back.
+inline double writeAndReadSequentially(const QString &path, const QByteArray &bytes)
+{
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    const auto start = Clock::now();
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray back(bytes.size(), Qt::Uninitialized);
+    if (fd < 0 || ::read(fd, back.data(), back.size()) != back.size())
+        std::abort();
+    ::close(fd);
+    benchmark::DoNotOptimize(back.data());
+    return secondsSince(start);
+}
+
+// Runs the registered benchmarks under an application object of type App
+// (QCoreApplication for logic, QApplication on the offscreen platform for windows).
+template<typename App = QCoreApplication>
+int runBenchmarks(int argc, char **argv)
+{
+    if constexpr (std::is_same_v<App, QApplication>) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench
