@@ -22,6 +22,14 @@ const CommandEntry kCommands[] = {
     {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
                  "        write a card data file as an instrument would, into DIR/TH_Data.bin",
      runSimulateCommand},
+    {"logbook", "logbook NUMBER --from DATE --to DATE [--sensor internal|external] [--no-humidity]\n"
+                "        [--start-page N] [--data DIR] [--pdf-dir DIR] [--open]\n"
+                "        write the registration logbook as PDF files (15 days a page) and print their paths",
+     runLogbookCommand},
+    {"graph", "graph NUMBER (--day DATE | --from DATE --to DATE) [--sensor internal|external] [--no-humidity]\n"
+              "        [--data DIR] [--pdf-dir DIR] [--open]\n"
+              "        write graphs of a day or a period as PDF files (14 days a page) and print their paths",
+     runGraphCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)

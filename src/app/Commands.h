@@ -6,5 +6,7 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runLogbookCommand(CommandContext &context);
+int runGraphCommand(CommandContext &context);
 
 } // namespace th
