@@ -2,6 +2,7 @@
 
 #include "card/RangeMask.h"
 #include "common/TimeBase.h"
+#include "database/DbFileLayout.h"
 #include "database/DbRecordReader.h"
 
 #include <algorithm>
@@ -124,9 +125,12 @@ bool computeHalfDayMeans(const QString &dbFileName, const QDate &firstDay, const
 
     DbRecordReader reader(dbFileName);
     const DeviceMinute start = std::max(periodStart, reader.productionMinute());
-    reader.seekMinute(start);
-    if (reader.position() < 0)
+    // The slot offset is 32-bit in the file format: a start too far past the
+    // production day has no position that the file could reach.
+    const qint64 offset = dbfile::kHeaderSize + dbfile::kRecordSize * (qint64(start) - reader.productionMinute());
+    if (qint64(dbfile::slotOffset(start, reader.productionMinute())) != offset)
         return false;
+    reader.seekMinute(start);
 
     for (THalfDayEntry &entry : table)
         entry.hasData = 0;

@@ -173,6 +173,15 @@ TEST_F(HalfDayMeansFileTest, ReadingsAfterThePeriodAreNotCounted)
     EXPECT_EQ(table.at(2).hasData, 0);
 }
 
+TEST_F(HalfDayMeansFileTest, StartBeyondTheReachOfSlotOffsetsCannotBePositioned)
+{
+    // 2^28 minutes after production the 32-bit slot offset wraps round.
+    const QDate far = test::kProductionDay.addDays((qint64(1) << 28) / kMinutesPerDay + 1);
+    HalfDayTable table;
+    EXPECT_FALSE(computeHalfDayMeans(dbFileName, far, far, true, table));
+    EXPECT_TRUE(computeHalfDayMeans(dbFileName, kDay, kDay, true, table));
+}
+
 TEST_F(HalfDayMeansFileTest, MissingFileIsAFileError)
 {
     HalfDayTable table;
