@@ -109,6 +109,21 @@ TEST_F(LogbookTest, OneDayPageHasTitlePeriodDatesAndFooterInPlace)
                                            QStringLiteral("Норма"), QStringLiteral("44,0"), QStringLiteral("30-50"),
                                            QStringLiteral("Норма")}));
 
+    // Headings: the caption over the readings, the column headings and the wide last column.
+    const auto caption = test::findWord(words, QStringLiteral("Показания"));
+    ASSERT_TRUE(caption);
+    EXPECT_NEAR(units(caption->yMin), 1820, 4);
+    QStringList headings;
+    for (const PdfWord &w : wordsAtY(words, 1970))
+        headings << w.text;
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Время"), QStringLiteral("T,C"), QStringLiteral("T"),
+                                     QStringLiteral("норма"), QStringLiteral("результат"), QStringLiteral("Rh,%"),
+                                     QStringLiteral("Rh"), QStringLiteral("норма"), QStringLiteral("результат"),
+                                     QStringLiteral("Диапазоны"), QStringLiteral("изменялись")}));
+    const auto dateHeading = test::findWord(words, QStringLiteral("Дата"));
+    ASSERT_TRUE(dateHeading);
+    EXPECT_NEAR(units(dateHeading->yMin), 1950, 4);
+
     EXPECT_TRUE(test::pdfFonts(files.first()).contains(QStringLiteral("LiberationSans")));
     EXPECT_EQ(pageNumber, 2);
 }
