@@ -27,7 +27,7 @@ const CommandEntry kCommands[] = {
                 "        write the registration logbook as PDF files (15 days a page) and print their paths",
      runLogbookCommand},
     {"graph", "graph NUMBER (--day DATE | --from DATE --to DATE) [--sensor internal|external] [--no-humidity]\n"
-              "        [--data DIR] [--pdf-dir DIR] [--open]\n"
+              "        [--start-page N] [--data DIR] [--pdf-dir DIR] [--open]\n"
               "        write graphs of a day or a period as PDF files (14 days a page) and print their paths",
      runGraphCommand},
 };

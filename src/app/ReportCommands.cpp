@@ -103,6 +103,18 @@ int reportFiles(CommandContext &context, const QStringList &files, bool open)
     return 0;
 }
 
+// --start-page N: the number of the first logbook page, 0 for pages without numbers.
+int startPage(CommandArguments &args)
+{
+    const auto page = args.option(QStringLiteral("--start-page"));
+    if (!page)
+        return 1;
+    const int number = integerArgument(*page, QStringLiteral("--start-page"));
+    if (number < 0)
+        throw UsageError(QStringLiteral("--start-page: ожидается неотрицательное число, задано %1").arg(number));
+    return number;
+}
+
 } // namespace
 
 int runLogbookCommand(CommandContext &context)
@@ -110,12 +122,7 @@ int runLogbookCommand(CommandContext &context)
     CommandArguments args(context.arguments);
     const QDate from = requiredDate(args, QStringLiteral("--from"));
     const QDate to = requiredDate(args, QStringLiteral("--to"));
-    int pageNumber = 1;
-    if (const auto page = args.option(QStringLiteral("--start-page"))) {
-        pageNumber = integerArgument(*page, QStringLiteral("--start-page"));
-        if (pageNumber < 0)
-            throw UsageError(QStringLiteral("--start-page: ожидается неотрицательное число, задано %1").arg(pageNumber));
-    }
+    int pageNumber = startPage(args);
     ReportOptions options = reportOptions(context, args);
     args.finish();
 
@@ -138,6 +145,7 @@ int runGraphCommand(CommandContext &context)
     const auto to = args.option(QStringLiteral("--to"));
     if (day.has_value() == (from.has_value() || to.has_value()) || from.has_value() != to.has_value())
         throw UsageError(QStringLiteral("Задайте --day ДАТА или --from ДАТА --to ДАТА"));
+    startPage(args); // accepted as for the logbook; graphs have no page numbers
     ReportOptions options = reportOptions(context, args);
     args.finish();
 

@@ -111,7 +111,8 @@ TEST_F(ReportCommandTest, GraphOfADayAndOfAPeriod)
     EXPECT_TRUE(QFileInfo(day.lines[0]).fileName().startsWith(QStringLiteral("_СутЗнач_")));
 
     const CommandRun period = run({QStringLiteral("graph"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01"),
-                            QStringLiteral("--to"), QStringLiteral("2020-06-15")});
+                            QStringLiteral("--to"), QStringLiteral("2020-06-15"), QStringLiteral("--start-page"),
+                            QStringLiteral("3")});
     ASSERT_EQ(period.code, 0) << period.err.toStdString();
     ASSERT_EQ(period.lines.size(), 2);
     EXPECT_NE(period.lines[0], period.lines[1]);
