@@ -50,6 +50,14 @@ const CommandEntry kCommands[] = {
             "        print the card map, two spaces per level; \"[не записан]\" marks a block not yet\n"
             "        recorded, \"[нет в базе]\" an instrument without a database file",
      runMapCommand},
+    {"logbook", "logbook NUMBER --from DATE --to DATE [--sensor internal|external] [--no-humidity]\n"
+                "        [--start-page N] [--data DIR] [--pdf-dir DIR] [--open]\n"
+                "        write the registration logbook as PDF files (15 days a page) and print their paths",
+     runLogbookCommand},
+    {"graph", "graph NUMBER (--day DATE | --from DATE --to DATE) [--sensor internal|external] [--no-humidity]\n"
+              "        [--start-page N] [--data DIR] [--pdf-dir DIR] [--open]\n"
+              "        write graphs of a day or a period as PDF files (14 days a page) and print their paths",
+     runGraphCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)

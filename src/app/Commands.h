@@ -14,5 +14,7 @@ int runStructureCommand(CommandContext &context);
 int runDrivesCommand(CommandContext &context);
 int runCardInfoCommand(CommandContext &context);
 int runMapCommand(CommandContext &context);
+int runLogbookCommand(CommandContext &context);
+int runGraphCommand(CommandContext &context);
 
 } // namespace th

@@ -79,11 +79,16 @@ QSizeF pdfPageSize(const QString &pdfFile)
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-QImage renderPdf(const QString &pdfFile, int dpi, const QRect &area)
+namespace {
+
+QImage render(const QString &pdfFile, int dpi, const QRect &area, const QString &colourOption)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"),
+    QStringList arguments{QStringLiteral("-png")};
+    if (!colourOption.isEmpty())
+        arguments.prepend(colourOption);
+    runTool(QStringLiteral("pdftoppm"), arguments + QStringList{
                                          QStringLiteral("-singlefile"), QStringLiteral("-r"),
                                          QString::number(dpi), QStringLiteral("-x"),
                                          QString::number(area.x()), QStringLiteral("-y"),
@@ -91,6 +96,18 @@ QImage renderPdf(const QString &pdfFile, int dpi, const QRect &area)
                                          QString::number(area.width()), QStringLiteral("-H"),
                                          QString::number(area.height()), pdfFile, prefix});
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+} // namespace
+
+QImage renderPdf(const QString &pdfFile, int dpi, const QRect &area)
+{
+    return render(pdfFile, dpi, area, QStringLiteral("-gray"));
+}
+
+QImage renderPdfInColour(const QString &pdfFile, int dpi, const QRect &area)
+{
+    return render(pdfFile, dpi, area, QString());
 }
 
 } // namespace th::test

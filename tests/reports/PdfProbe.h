@@ -34,5 +34,7 @@ QString pdfFonts(const QString &pdfFile);
 QSizeF pdfPageSize(const QString &pdfFile);
 // An area of the page (in pixels at the given resolution, dots per inch) rendered in grey.
 QImage renderPdf(const QString &pdfFile, int dpi, const QRect &area);
+// The same in colour.
+QImage renderPdfInColour(const QString &pdfFile, int dpi, const QRect &area);
 
 } // namespace th::test

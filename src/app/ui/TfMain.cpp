@@ -64,6 +64,7 @@ TfMain::TfMain(WindowContext &context)
     PageControl1->addTab(buildSettingsTab(), QStringLiteral("Настройки"));
     PageControl1->addTab(buildServiceTab(), QStringLiteral("Служебное"));
     connectHandlers();
+    connectViewers();
 
     guarded(context.dialogs, [this] { FormCreate(); });
     QTimer::singleShot(0, this, [this] { guarded(this->context.dialogs, [this] { ApplicationEvents1Idle(); }); });

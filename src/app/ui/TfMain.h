@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -24,6 +25,8 @@ class QTabWidget;
 namespace th {
 
 class RadioGroup;
+class ViewerList;
+struct ReportRequest;
 class TIniParameters;
 class TfSDMap;
 
@@ -69,7 +72,8 @@ public:
     QStringList createdFiles;     // every report file written in this run
     QStringList deviceFiles;      // registered instruments
     QStringList deviceHeaderLines; // header lines of the selected instrument
-    ViewerHooks viewerHooks;
+    ViewerHooks viewerHooks;       // set to the window's own viewer list at creation
+    std::shared_ptr<ViewerList> viewers; // the PDF viewers this run started
 
     QTabWidget *PageControl1 = nullptr;
 
@@ -182,6 +186,9 @@ private:
     void ensureFolder(QLineEdit *folderEdit, const QString &defaultFolder, const QString &failureText);
     void waitForViewerThreads();
     void deleteCreatedFiles();
+    void connectViewers();
+    // The selected instrument with the texts of the detail boxes and the report options.
+    ReportRequest reportRequest() const;
 };
 
 } // namespace th

@@ -63,10 +63,5 @@ void TfMain::ListBox2Click() {}
 void TfMain::bRefreshTHListClick() {}
 void TfMain::eTHLocationChange() {}
 void TfMain::bStoreModificationsClick() {}
-void TfMain::bClosePdfBrowsersClick() {}
-void TfMain::bTakeLastDaysClick() {}
-void TfMain::bShowLogBookClick() {}
-void TfMain::bGraphForMAnyDaysClick() {}
-void TfMain::bGraphClick() {}
 
 } // namespace th

@@ -101,7 +101,8 @@ QWidget *TfMain::buildReportsTab()
     dtpLastDay = namedDatePicker("dtpLastDay");
     bTakeLastDays = named<QPushButton>("bTakeLastDays", QStringLiteral("Взять"));
     seLastDays = namedSpinEdit("seLastDays", 1, kLastDaysMax, kLastDaysDefault);
-    seStartPageNum = namedSpinEdit("seStartPageNum", 1, kStartPageMax, 1);
+    // 0 leaves the page number blank, to be written in by hand.
+    seStartPageNum = namedSpinEdit("seStartPageNum", 0, kStartPageMax, 1);
     bShowLogBook = named<QPushButton>("bShowLogBook", QStringLiteral("Журнал регистрации"));
     bGraphForMAnyDays = named<QPushButton>("bGraphForMAnyDays", QStringLiteral("График"));
     auto *period = new QGroupBox;

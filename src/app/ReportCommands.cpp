@@ -1,0 +1,171 @@
+// The logbook and graph commands: the reports of the logbooks tab written
+// without windows, their files printed one per line.
+#include "app/Command.h"
+#include "app/Commands.h"
+#include "app/IniFile.h"
+#include "app/SettingsLocation.h"
+#include "app/StreamDialogs.h"
+
+#include "database/DbFolder.h"
+#include "platform/PdfViewerProgram.h"
+#include "platform/PdfViewerSearch.h"
+#include "platform/ViewerProcess.h"
+#include "reports/FinishReport.h"
+#include "reports/Graphs.h"
+#include "reports/Logbook.h"
+#include "reports/ReportPeriod.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+#include <list>
+
+namespace th {
+
+namespace {
+
+QDate dateOption(const QString &text, const QString &name)
+{
+    QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        date = QLocale().toDate(text, QLocale::ShortFormat);
+    if (!date.isValid())
+        throw UsageError(QStringLiteral("%1: ожидается дата ГГГГ-ММ-ДД, задано \"%2\"").arg(name, text));
+    return date;
+}
+
+QDate requiredDate(CommandArguments &args, const QString &name)
+{
+    const auto value = args.option(name);
+    if (!value)
+        throw UsageError(QStringLiteral("Не задан параметр %1").arg(name));
+    return dateOption(*value, name);
+}
+
+// What both commands share: the instrument, the sensor, humidity, the folders and --open.
+struct ReportOptions
+{
+    ReportRequest request;
+    bool open = false;
+};
+
+ReportOptions reportOptions(CommandContext &context, CommandArguments &args)
+{
+    const QString number = args.positional(QStringLiteral("NUMBER"));
+    const auto sensor = args.option(QStringLiteral("--sensor"));
+    if (sensor && *sensor != QLatin1String("internal") && *sensor != QLatin1String("external"))
+        throw UsageError(QStringLiteral("--sensor: ожидается internal или external, задано \"%1\"").arg(*sensor));
+    const bool noHumidity = args.flag(QStringLiteral("--no-humidity"));
+    const bool open = args.flag(QStringLiteral("--open"));
+
+    const QString dbFileName = DbFolder(context.dataDir()).filePath(number);
+    ReportOptions options{instrumentRequest(dbFileName), open};
+    options.request.internalSensor = !sensor || *sensor == QLatin1String("internal");
+    options.request.humidityShown = !noHumidity;
+    options.request.pdfDir = context.pdfDir();
+    return options;
+}
+
+void ensurePdfFolder(const QString &pdfDir)
+{
+    if (!QDir().mkpath(pdfDir))
+        throw FileError(QStringLiteral("Ошибка создания папки pdf-файлов %1").arg(pdfDir));
+}
+
+QString viewerProgram(const CommandContext &context)
+{
+    const QString stored =
+        IniFile(context.settingsFile()).readString(kSettingsSection, QStringLiteral("eARPath.text"), {});
+    if (!stored.isEmpty() && QFileInfo(stored).isExecutable())
+        return stored;
+    return findPdfViewer(qEnvironmentVariable("PATH")).value_or(QString());
+}
+
+// Prints the files written; with --open starts a viewer for each, left running
+// after the command ends.
+int reportFiles(CommandContext &context, const QStringList &files, bool open)
+{
+    for (const QString &file : files)
+        context.out << QDir::toNativeSeparators(file) << '\n';
+    if (!open || files.isEmpty())
+        return 0;
+    const QString viewer = viewerProgram(context);
+    std::list<ViewerProcess> viewers;
+    for (const QString &file : files) {
+        if (viewer.isEmpty() || !viewers.emplace_back().start(viewer, viewerArguments(viewer, file, true))) {
+            context.err << QStringLiteral("Не удалось запустить программу просмотра pdf-файлов %1").arg(viewer)
+                        << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --start-page N: the number of the first logbook page, 0 for pages without numbers.
+int startPage(CommandArguments &args)
+{
+    const auto page = args.option(QStringLiteral("--start-page"));
+    if (!page)
+        return 1;
+    const int number = integerArgument(*page, QStringLiteral("--start-page"));
+    if (number < 0)
+        throw UsageError(QStringLiteral("--start-page: ожидается неотрицательное число, задано %1").arg(number));
+    return number;
+}
+
+} // namespace
+
+int runLogbookCommand(CommandContext &context)
+{
+    CommandArguments args(context.arguments);
+    const QDate from = requiredDate(args, QStringLiteral("--from"));
+    const QDate to = requiredDate(args, QStringLiteral("--to"));
+    int pageNumber = startPage(args);
+    ReportOptions options = reportOptions(context, args);
+    args.finish();
+
+    StreamDialogs dialogs(context.err);
+    const std::optional<QDate> last = checkReportPeriod(from, to, kLogbookTooLongQuestion, dialogs);
+    if (!last)
+        return 1;
+    ensurePdfFolder(options.request.pdfDir);
+    QStringList files;
+    ReportOutput output{files, nullptr, QString()};
+    Logbook(options.request, ReportServices{dialogs, context.clock, output}, pageNumber).buildLongMeansTable(from, *last);
+    return reportFiles(context, files, options.open);
+}
+
+int runGraphCommand(CommandContext &context)
+{
+    CommandArguments args(context.arguments);
+    const auto day = args.option(QStringLiteral("--day"));
+    const auto from = args.option(QStringLiteral("--from"));
+    const auto to = args.option(QStringLiteral("--to"));
+    if (day.has_value() == (from.has_value() || to.has_value()) || from.has_value() != to.has_value())
+        throw UsageError(QStringLiteral("Задайте --day ДАТА или --from ДАТА --to ДАТА"));
+    startPage(args); // accepted as for the logbook; graphs have no page numbers
+    ReportOptions options = reportOptions(context, args);
+    args.finish();
+
+    StreamDialogs dialogs(context.err);
+    QStringList files;
+    ReportOutput output{files, nullptr, QString()};
+    Graphs graphs(options.request, ReportServices{dialogs, context.clock, output});
+    if (day) {
+        ensurePdfFolder(options.request.pdfDir);
+        graphs.BuildGraphForDate(dateOption(*day, QStringLiteral("--day")));
+    } else {
+        const QDate first = dateOption(*from, QStringLiteral("--from"));
+        const std::optional<QDate> last =
+            checkReportPeriod(first, dateOption(*to, QStringLiteral("--to")), kGraphTooLongQuestion, dialogs);
+        if (!last)
+            return 1;
+        ensurePdfFolder(options.request.pdfDir);
+        graphs.BuildGraphForLongDates(first, last->addDays(1));
+    }
+    return reportFiles(context, files, options.open);
+}
+
+} // namespace th
