@@ -6,12 +6,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <type_traits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,11 +46,12 @@ inline double writeAndReadSequentially(const QString &path, const QByteArray &by
 }
 
 // Runs the registered benchmarks under an application object of type App
-// (QCoreApplication for logic, QApplication on the offscreen platform for windows).
+// (QCoreApplication for logic; QGuiApplication or QApplication, on the offscreen
+// platform unless another is set, for fonts and windows).
 template<typename App = QCoreApplication>
 int runBenchmarks(int argc, char **argv)
 {
-    if constexpr (std::is_same_v<App, QApplication>) {
+    if constexpr (!std::is_same_v<App, QCoreApplication>) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }

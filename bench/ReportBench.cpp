@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,7 +26,8 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = bench::Clock;
+using bench::secondsSince;
 
 constexpr int kDaysPerYear = 365;
 const QDate kProductionDay(2024, 1, 1);
@@ -38,11 +41,6 @@ public:
     void information(const QString &) override {}
     bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
 };
-
-double secondsSince(SteadyClock::time_point start)
-{
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
 
 // A database file with a reading every minute of a year.
 QString yearLongFile(const QString &folder)
@@ -133,11 +131,5 @@ BENCHMARK(BM_Graph14Days)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTi
 int main(int argc, char **argv)
 {
     // Reports draw with fonts, which need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QGuiApplication>(argc, argv);
 }
