@@ -6,5 +6,8 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runPrepareCommand(CommandContext &context);
+int runClearCommand(CommandContext &context);
+int runListCommand(CommandContext &context);
 
 } // namespace th
