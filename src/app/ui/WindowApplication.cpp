@@ -1,11 +1,32 @@
 #include "app/ui/WindowApplication.h"
 
+#include "app/SettingsLocation.h"
+#include "app/ui/MessageBoxDialogs.h"
+#include "app/ui/ProgramWindows.h"
+#include "app/ui/QtTranslation.h"
+#include "app/ui/TIniParameters.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/WindowContext.h"
+#include "common/Clock.h"
+
 #include <QApplication>
+#include <QTranslator>
 
 namespace th {
 
-int runWindows(QApplication &app, const GlobalOptions &)
+int runWindows(QApplication &app, const GlobalOptions &options)
 {
+    QTranslator translator;
+    installQtTranslation(app, translator);
+
+    const SystemClock clock;
+    MessageBoxDialogs dialogs;
+    TIniParameters ini(settingsFilePath(options.settingsFile));
+    WindowContext context{dialogs, clock, ini, options};
+
+    ProgramWindows windows(context);
+    QObject::connect(&windows.main(), &TfMain::closed, &app, &QApplication::quit);
+    windows.main().show();
     return app.exec();
 }
 

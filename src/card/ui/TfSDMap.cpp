@@ -1,0 +1,130 @@
+#include "card/ui/TfSDMap.h"
+
+#include "app/ui/HandlerGuard.h"
+#include "app/ui/NamedWidgets.h"
+#include "app/ui/WindowSettings.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace th {
+
+namespace {
+
+constexpr int kListingFontPixels = 13;
+constexpr int kTreeWidth = 320;
+
+// Headings over the listing columns, in column order.
+const QStringList kColumnHeadings = {
+    QStringLiteral("Дата/Время"), QStringLiteral("Rh внеш,%"),  QStringLiteral("T внеш, С"),
+    QStringLiteral("Rh внутр,%"), QStringLiteral("T внутр, C"), QStringLiteral("Контроль"),
+};
+
+} // namespace
+
+TfSDMap::TfSDMap(TIniParameters &ini, UserDialogs &dialogs)
+    : m_ini(ini)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("fSDMap"));
+    setWindowTitle(QStringLiteral("Карта SD"));
+    resize(kDesignSize);
+    buildControls();
+    guarded(m_dialogs, [this] { FormCreate(); });
+}
+
+TfSDMap::~TfSDMap()
+{
+    guarded(m_dialogs, [this] { FormDestroy(); });
+}
+
+void TfSDMap::buildControls()
+{
+    bRefreshMap = named<QPushButton>("bRefreshMap", QStringLiteral("Обновить"));
+    TreeView1 = named<QTreeWidget>("TreeView1");
+    TreeView1->setHeaderHidden(true);
+    auto *treeBox = new QWidget;
+    auto *treeLayout = new QVBoxLayout(treeBox);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(bRefreshMap, 0, Qt::AlignLeft);
+    treeLayout->addWidget(TreeView1, 1);
+    treeBox->setFixedWidth(kTreeWidth);
+
+    bShowData = named<QPushButton>("bShowData", QStringLiteral("Запустить"));
+    bStopShowData = named<QPushButton>("bStopShowData", QStringLiteral("Остановить"));
+    bStopShowData->setEnabled(false);
+    bCopyToClipBoard = named<QPushButton>("bCopyToClipBoard", QStringLiteral("Копировать"));
+    bCopyToClipBoard->setVisible(false);
+    auto *viewGroup = new QGroupBox(QStringLiteral("Просмотр"));
+    auto *viewLayout = new QVBoxLayout(viewGroup);
+    viewLayout->addWidget(bShowData);
+    viewLayout->addWidget(bStopShowData);
+    viewLayout->addWidget(bCopyToClipBoard);
+
+    BitBtn1 = named<QPushButton>("BitBtn1", QStringLiteral("Перенос данных"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    bSaveAllNewDataToHD = named<QPushButton>("bSaveAllNewDataToHD", QStringLiteral("Все новые блоки"));
+    bReadForcedAll = named<QPushButton>("bReadForcedAll", QStringLiteral("Все блоки"));
+    bSaveDataToHD = named<QPushButton>("bSaveDataToHD", QStringLiteral("Выбранный блок"));
+    auto *saveGroup = new QGroupBox(QStringLiteral("Записать на ПК"));
+    auto *saveLayout = new QGridLayout(saveGroup);
+    saveLayout->addWidget(BitBtn1, 0, 0);
+    saveLayout->addWidget(bSaveAllNewDataToHD, 0, 1);
+    saveLayout->addWidget(bReadForcedAll, 1, 0);
+    saveLayout->addWidget(bSaveDataToHD, 1, 1);
+
+    bUnMarkRecorded = named<QPushButton>("bUnMarkRecorded", QStringLiteral("UnReс"));
+
+    auto *headings = new QHBoxLayout;
+    for (const QString &heading : kColumnHeadings)
+        headings->addWidget(new QLabel(heading), 1);
+
+    memo1 = named<QTextEdit>("memo1");
+    QFont listingFont(QStringLiteral("Arial"));
+    listingFont.setPixelSize(kListingFontPixels);
+    memo1->setFont(listingFont);
+    memo1->setLineWrapMode(QTextEdit::NoWrap);
+    memo1->setReadOnly(true);
+    memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(viewGroup);
+    groups->addWidget(saveGroup);
+    groups->addWidget(bUnMarkRecorded);
+    groups->addStretch(1);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(groups);
+    right->addLayout(headings);
+    right->addWidget(memo1, 1);
+
+    auto *layout = new QHBoxLayout(this);
+    // The window may be made as small as the user likes; the stored size is taken as it is.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(treeBox);
+    layout->addLayout(right, 1);
+}
+
+void TfSDMap::FormCreate()
+{
+    bUnMarkRecorded->hide();
+    loadFormSettings(m_ini, this);
+    memo1->clear();
+}
+
+void TfSDMap::FormDestroy()
+{
+    saveFormSettings(m_ini, this);
+}
+
+} // namespace th

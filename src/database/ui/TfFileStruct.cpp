@@ -1,0 +1,44 @@
+#include "database/ui/TfFileStruct.h"
+
+#include "app/ui/HandlerGuard.h"
+#include "app/ui/NamedWidgets.h"
+#include "app/ui/WindowSettings.h"
+
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace th {
+
+TfFileStruct::TfFileStruct(TIniParameters &ini, UserDialogs &dialogs)
+    : m_ini(ini)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("fFileStruct"));
+    setWindowTitle(QStringLiteral("Просмотр структуры файла базы данных"));
+    resize(kDesignSize);
+    re = named<QTextEdit>("re");
+    re->setReadOnly(true);
+    re->setLineWrapMode(QTextEdit::NoWrap);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(re);
+    guarded(m_dialogs, [this] { FormCreate(); });
+}
+
+TfFileStruct::~TfFileStruct()
+{
+    guarded(m_dialogs, [this] { FormDestroy(); });
+}
+
+void TfFileStruct::FormCreate()
+{
+    loadFormSettings(m_ini, this);
+}
+
+void TfFileStruct::FormDestroy()
+{
+    saveFormSettings(m_ini, this);
+}
+
+} // namespace th

@@ -1,0 +1,239 @@
+#include "MainWindowFixture.h"
+
+#include "app/ui/RadioGroup.h"
+#include "card/ui/TfFormat.h"
+#include "card/ui/TfSDMap.h"
+#include "database/ui/TfDetailedTable.h"
+#include "database/ui/TfFileStruct.h"
+#include "database/ui/TfNewTH.h"
+
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace th::test {
+namespace {
+
+using WindowLayoutTest = MainWindowFixture;
+
+// Every text that the window shows in labels, group frames and buttons.
+QStringList shownTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        texts << label->text();
+    for (const QGroupBox *group : window->findChildren<QGroupBox *>())
+        texts << group->title();
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        texts << button->text();
+    return texts;
+}
+
+// A control's kind and caption: the text of a button, edit or label, the title of a frame.
+QString captionOf(const QObject *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return group->title();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return {};
+}
+
+struct ControlCase
+{
+    const char *name;
+    const char *kind;
+    const char *caption;
+};
+
+void expectControls(const QWidget *window, std::initializer_list<ControlCase> cases)
+{
+    for (const ControlCase &c : cases) {
+        const QObject *control = window->findChild<QObject *>(c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_TRUE(control->inherits(c.kind)) << c.name << " is " << control->metaObject()->className();
+        EXPECT_EQ(captionOf(control), QString::fromUtf8(c.caption)) << c.name;
+    }
+}
+
+TEST_F(WindowLayoutTest, MainWindowControlsHaveTheirNamesKindsAndCaptions)
+{
+    const TfMain &main = startRun();
+    expectControls(&main, {
+        {"ListBox1", "QListWidget", ""},
+        {"bRefreshDiskList", "QPushButton", "Обновить"},
+        {"Memo2", "QPlainTextEdit", ""},
+        {"bBrowse", "QPushButton", "Просмотр внешней памяти"},
+        {"BitBtn1", "QPushButton", "Перенос данных"},
+        {"bClearFile", "QPushButton", "Очистить данные памяти"},
+        {"seSize", "QSpinBox", ""},
+        {"bIniSD", "QPushButton", "Начать"},
+        {"bAbort", "QPushButton", "Остановить"},
+        {"ListBox2", "QListWidget", ""},
+        {"bRefreshTHList", "QPushButton", "Обновить список"},
+        {"eTHLocation", "QLineEdit", ""},
+        {"eCompany", "QLineEdit", ""},
+        {"eRespPerson", "QLineEdit", ""},
+        {"bStoreModifications", "QPushButton", "Запомнить изменения"},
+        {"lCheck", "QLabel", ""},
+        {"lSensorList", "QLabel", ""},
+        {"dbDataFrom", "QLabel", ""},
+        {"dbDataTo", "QLabel", ""},
+        {"bShowDBFStructure", "QPushButton", "Просмотреть структуру файла"},
+        {"rgSensor", "th::RadioGroup", "Выбрать датчик"},
+        {"cbHumOn", "QCheckBox", "Отображать влажность"},
+        {"bClosePdfBrowsers", "QPushButton", "Закрыть графики"},
+        {"bTakeLastDays", "QPushButton", "Взять"},
+        {"seLastDays", "QSpinBox", ""},
+        {"seStartPageNum", "QSpinBox", ""},
+        {"dtpFirstDay", "QDateEdit", ""},
+        {"dtpLastDay", "QDateEdit", ""},
+        {"cbManyWindows", "QCheckBox", "Представлять в разных окнах"},
+        {"bShowLogBook", "QPushButton", "Журнал регистрации"},
+        {"bGraphForMAnyDays", "QPushButton", "График"},
+        {"dpGraphDate", "QDateEdit", ""},
+        {"bGraph", "QPushButton", "График"},
+        {"detTableDate", "QDateEdit", ""},
+        {"bTable", "QPushButton", "Детальная таблица"},
+        {"eDataDir", "QLineEdit", "Data"},
+        {"SpeedButton1", "QPushButton", "..."},
+        {"ePdfDir", "QLineEdit", "tmpPdf"},
+        {"SpeedButton2", "QPushButton", "..."},
+        {"cbCloseGraphs", "QCheckBox", "При выходе из программы закрывать просмотр сгенерированных файлов"},
+        {"cbDelFiles", "QCheckBox", "При выходе из программы удалять сгенерированные файлы"},
+        {"cbExcelFormat", "QCheckBox", "Текстовые данные представлять в формате для экспорта в Excel"},
+        {"eARPath", "QLineEdit", "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe"},
+        {"SpeedButton3", "QPushButton", "..."},
+        {"sePage", "QSpinBox", ""},
+        {"bBrowseFileStructure", "QPushButton", "Просмотреть структуру файла .THD"},
+        {"bUnrecorded", "QPushButton", "Сбросить флаг считанных данных"},
+        {"lDataBlock", "QLabel", ""},
+        {"lDataBlockBeg", "QLabel", ""},
+        {"lDataBlockEnd", "QLabel", ""},
+    });
+
+    const QStringList texts = shownTexts(&main);
+    for (const char *text : {"Устройства", "Инициализация внешней памяти", "Объем буфера, %",
+                             "Номер ТермоГигрометра", "Месторасположение ТермоГигрометра",
+                             "Название организации", "Ответственное лицо", "Следущая поверка:", "Датчики",
+                             "Данные с:", "по:", "Внутренний", "Внешний", "последние", "дней",
+                             "Начиная со страницы", "Просмотр с ", "по", "Построить", "на дату",
+                             "Папка базы данных", "Папка временных файлов .pdf", "Путь к Adobe Acrobat reader",
+                             "Блок данных", "Начало", "Конец"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+
+    const QStringList tabs = {"Внешняя память", "Журналы и графики", "Настройки", "Служебное"};
+    ASSERT_EQ(main.PageControl1->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(main.PageControl1->tabText(i), tabs[i]);
+
+    const struct
+    {
+        const QSpinBox *spin;
+        int minimum;
+        int maximum;
+    } ranges[] = {{main.seSize, 0, 100}, {main.seLastDays, 1, 1000}};
+    for (const auto &r : ranges) {
+        EXPECT_EQ(r.spin->minimum(), r.minimum) << r.spin->objectName().toStdString();
+        EXPECT_EQ(r.spin->maximum(), r.maximum) << r.spin->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
+{
+    startRun();
+    const struct
+    {
+        const QWidget *window;
+        const char *name;
+        const char *caption;
+    } windows[] = {
+        {context->fFormat, "fFormat", "SD formatting"},
+        {context->fNewTH, "fNewTH", "Новая запись в базе данных"},
+        {context->fDetailedTable, "fDetailedTable", "Детальная таблица"},
+        {context->fFileStruct, "fFileStruct", "Просмотр структуры файла базы данных"},
+        {context->fSDMap, "fSDMap", "Карта SD"},
+    };
+    for (const auto &w : windows) {
+        ASSERT_NE(w.window, nullptr) << w.name;
+        EXPECT_EQ(w.window->objectName(), w.name);
+        EXPECT_EQ(w.window->windowTitle(), QString::fromUtf8(w.caption));
+        EXPECT_TRUE(w.window->isWindow()) << w.name;
+        EXPECT_FALSE(w.window->isVisible()) << w.name;
+    }
+
+    expectControls(context->fFormat, {{"Memo1", "QPlainTextEdit", ""}});
+    expectControls(context->fNewTH, {
+        {"lTHNbr", "QLabel", ""},
+        {"eTHLocationN", "QLineEdit", ""},
+        {"eCompanyN", "QLineEdit", ""},
+        {"eRespPersonN", "QLineEdit", ""},
+        {"bOK", "QPushButton", "Принять"},
+        {"bCansel", "QPushButton", "Отмена"},
+    });
+    expectControls(context->fDetailedTable, {
+        {"bClose", "QPushButton", "Закрыть"},
+        {"prevDay", "QPushButton", ""},
+        {"nextDay", "QPushButton", ""},
+        {"showDateDT", "QDateEdit", ""},
+        {"re", "QTextEdit", ""},
+    });
+    expectControls(context->fFileStruct, {{"re", "QTextEdit", ""}});
+    expectControls(context->fSDMap, {
+        {"TreeView1", "QTreeWidget", ""},
+        {"bRefreshMap", "QPushButton", "Обновить"},
+        {"bShowData", "QPushButton", "Запустить"},
+        {"bStopShowData", "QPushButton", "Остановить"},
+        {"bCopyToClipBoard", "QPushButton", "Копировать"},
+        {"BitBtn1", "QPushButton", "Перенос данных"},
+        {"bSaveAllNewDataToHD", "QPushButton", "Все новые блоки"},
+        {"bReadForcedAll", "QPushButton", "Все блоки"},
+        {"bSaveDataToHD", "QPushButton", "Выбранный блок"},
+        {"bUnMarkRecorded", "QPushButton", "UnReс"},
+        {"memo1", "QTextEdit", ""},
+    });
+    EXPECT_FALSE(context->fSDMap->bStopShowData->isEnabled());
+    EXPECT_TRUE(context->fSDMap->bCopyToClipBoard->isHidden());
+    EXPECT_TRUE(context->fSDMap->bUnMarkRecorded->isHidden());
+
+    const QStringList headings = {"Дата/Время", "Rh внеш,%", "T внеш, С", "Rh внутр,%", "T внутр, C", "Контроль"};
+    for (const QWidget *window : {static_cast<const QWidget *>(context->fSDMap),
+                                  static_cast<const QWidget *>(context->fDetailedTable)}) {
+        const QStringList texts = shownTexts(window);
+        for (const QString &heading : headings)
+            EXPECT_TRUE(texts.contains(heading)) << heading.toStdString();
+    }
+    const QStringList newTHTexts = shownTexts(context->fNewTH);
+    for (const char *text : {"Номер Термогигрометра", "Месторасположение ТермоГигрометра",
+                             "Название организации", "Ответственное лицо"})
+        EXPECT_TRUE(newTHTexts.contains(QString::fromUtf8(text))) << text;
+    const QStringList mapTexts = shownTexts(context->fSDMap);
+    for (const char *text : {"Просмотр", "Записать на ПК"})
+        EXPECT_TRUE(mapTexts.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(WindowLayoutTest, DetailedTableCloseButtonStopsTheBuild)
+{
+    startRun();
+    TfDetailedTable *table = context->fDetailedTable;
+    table->show();
+    table->bClose->click();
+    EXPECT_TRUE(table->abortNow);
+    EXPECT_FALSE(table->isVisible());
+}
+
+} // namespace
+} // namespace th::test
