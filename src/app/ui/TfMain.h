@@ -1,10 +1,15 @@
 #pragma once
 
+#include "app/TRusClipboard.h"
+#include "platform/DriveEntry.h"
+
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -18,7 +23,9 @@ class QTabWidget;
 
 namespace th {
 
+class CardPreparation;
 class RadioGroup;
+class VolumeFormatter;
 class TIniParameters;
 struct WindowContext;
 
@@ -61,6 +68,13 @@ public:
     QStringList deviceFiles;      // registered instruments
     QStringList deviceHeaderLines; // header lines of the selected instrument
     ViewerHooks viewerHooks;
+    TRusClipboard cb;
+    // The formatter of card preparations (tests put their own) and the preparation that runs.
+    std::shared_ptr<VolumeFormatter> cardFormatter;
+    CardPreparation *runningPreparation = nullptr;
+
+    // The drive list entry selected in ListBox1; nothing when none is.
+    std::optional<DriveEntry> selectedCardEntry() const;
 
     QTabWidget *PageControl1 = nullptr;
 

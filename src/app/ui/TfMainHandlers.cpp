@@ -57,9 +57,6 @@ void TfMain::ListBox1Click() {}
 void TfMain::bRefreshDiskListClick() {}
 void TfMain::bBrowseClick() {}
 void TfMain::SaveAllNewSDData() {}
-void TfMain::bClearFileClick() {}
-void TfMain::bIniSDClick() {}
-void TfMain::bAbortClick() {}
 void TfMain::bUnrecordedClick() {}
 
 // Registry and reports.

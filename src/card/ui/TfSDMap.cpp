@@ -39,6 +39,7 @@ TfSDMap::TfSDMap(TIniParameters &ini, UserDialogs &dialogs)
     setWindowTitle(QStringLiteral("Карта SD"));
     resize(kDesignSize);
     buildControls();
+    connectHandlers();
     guarded(m_dialogs, [this] { FormCreate(); });
 }
 
@@ -113,6 +114,17 @@ void TfSDMap::buildControls()
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(treeBox);
     layout->addLayout(right, 1);
+}
+
+void TfSDMap::connectHandlers()
+{
+    const auto onClick = [this](QPushButton *button, void (TfSDMap::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
+    };
+    onClick(bShowData, &TfSDMap::bShowDataClick);
+    onClick(bStopShowData, &TfSDMap::bStopShowDataClick);
+    onClick(bCopyToClipBoard, &TfSDMap::bCopyToClipBoardClick);
 }
 
 void TfSDMap::FormCreate()
