@@ -108,24 +108,35 @@ void BM_PreparationWriteAgainstDd(benchmark::State &state)
     const QString ddFile = QDir(card.mountPoint()).filePath(QStringLiteral("dd.bin"));
     double preparationSeconds = 0;
     double ddSeconds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
+    const auto writeDataFile = [&] {
+        const auto start = Clock::now();
         {
             th::CardDataFileWriter writer(dataFile);
             for (int piece = 0; piece < kPieces; ++piece)
                 writer.writePiece();
             writer.finish();
         }
-        const double ours = secondsSince(start);
+        const double seconds = secondsSince(start);
         QFile::remove(dataFile);
-
-        start = Clock::now();
-        const bool ddDone = run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + ddFile,
-                                                       QStringLiteral("bs=1M"), QStringLiteral("count=%1").arg(kPieces),
-                                                       QStringLiteral("conv=fsync")});
-        const double reference = secondsSince(start);
+        return seconds;
+    };
+    const auto runDd = [&] {
+        const auto start = Clock::now();
+        const bool done = run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + ddFile,
+                                                     QStringLiteral("bs=1M"), QStringLiteral("count=%1").arg(kPieces),
+                                                     QStringLiteral("conv=fsync")});
+        const double seconds = secondsSince(start);
         QFile::remove(ddFile);
-        if (!ddDone) {
+        return done ? seconds : -1.0;
+    };
+    bool ddFirst = false;
+    for (auto _ : state) {
+        // The order alternates, so neither side always meets the other's leftovers.
+        const double reference0 = ddFirst ? runDd() : 0.0;
+        const double ours = writeDataFile();
+        const double reference = ddFirst ? reference0 : runDd();
+        ddFirst = !ddFirst;
+        if (reference < 0) {
             state.SkipWithError("dd failed");
             return;
         }
@@ -139,7 +150,7 @@ void BM_PreparationWriteAgainstDd(benchmark::State &state)
     state.counters["ratio"] = ddSeconds / preparationSeconds;
 }
 
-BENCHMARK(BM_PreparationWriteAgainstDd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreparationWriteAgainstDd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 

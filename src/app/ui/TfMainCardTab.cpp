@@ -26,7 +26,6 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace th {

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -89,11 +89,11 @@ void TfSDMap::buildControls()
     for (const QString &heading : kColumnHeadings)
         headings->addWidget(new QLabel(heading), 1);
 
-    memo1 = named<QTextEdit>("memo1");
+    memo1 = named<QPlainTextEdit>("memo1");
     QFont listingFont(QStringLiteral("Arial"));
     listingFont.setPixelSize(kListingFontPixels);
     memo1->setFont(listingFont);
-    memo1->setLineWrapMode(QTextEdit::NoWrap);
+    memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo1->setReadOnly(true);
     memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -35,7 +35,7 @@ public:
     QPushButton *bReadForcedAll = nullptr;
     QPushButton *bSaveDataToHD = nullptr;
     QPushButton *bUnMarkRecorded = nullptr;
-    QTextEdit *memo1 = nullptr;
+    QPlainTextEdit *memo1 = nullptr;
 
     // The windows of this run: the listing reads the main window's card file
     // name, column choice and clipboard object.

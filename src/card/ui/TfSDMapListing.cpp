@@ -12,8 +12,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace th {
@@ -21,12 +20,9 @@ namespace th {
 namespace {
 
 // Appends lines to the listing area in one edit.
-void appendLines(QTextEdit &memo, const QStringList &lines)
+void appendLines(QPlainTextEdit &memo, const QStringList &lines)
 {
-    QTextCursor cursor(memo.document());
-    cursor.movePosition(QTextCursor::End);
-    const bool empty = memo.document()->isEmpty();
-    cursor.insertText((empty ? QString() : QStringLiteral("\n")) + lines.join(u'\n'));
+    memo.appendPlainText(lines.join(u'\n'));
 }
 
 } // namespace
