@@ -150,6 +150,18 @@ ExfatFormatter::Step ExfatFormatter::mountStep(const FormatRequest &request, con
     return {QStringLiteral("mount"), {QStringLiteral("-t"), type, request.device, request.mountPoint}};
 }
 
+ExfatFormatter::Step ExfatFormatter::restoreStep(const FormatRequest &request, const QString &previousType) const
+{
+    if (!m_root)
+        return {QStringLiteral("udisksctl"), {QStringLiteral("mount"), QStringLiteral("-b"), request.device}};
+    const QString type = previousType == kFuseType ? kExfatFuse : previousType;
+    QStringList arguments;
+    if (!type.isEmpty())
+        arguments << QStringLiteral("-t") << type;
+    arguments << request.device << request.mountPoint;
+    return {QStringLiteral("mount"), arguments};
+}
+
 FormatResult ExfatFormatter::format(const FormatRequest &request)
 {
     FormatResult result;
@@ -173,8 +185,15 @@ FormatResult ExfatFormatter::format(const FormatRequest &request)
             return result;
         waitForRelease(request.device);
     }
-    if (!run(mkfs, request.inputFile, result))
+    if (!run(mkfs, request.inputFile, result)) {
+        // The card stays reachable as it was: its old file system is mounted again.
+        if (mounted) {
+            FormatResult restore;
+            run(restoreStep(request, previousType), request.inputFile, restore);
+            result.output += restore.output;
+        }
         return result;
+    }
     // A volume nobody had mounted is mounted only where udisks can choose the place.
     if (mounted || (!m_root && !findTool(QStringLiteral("udisksctl")).isEmpty())) {
         if (!run(mountStep(request, previousType), request.inputFile, result))

@@ -30,6 +30,8 @@ private:
     QString findTool(const QString &name) const;
     Step unmountStep(const FormatRequest &request) const;
     Step mountStep(const FormatRequest &request, const QString &previousType) const;
+    // Mounts the unformatted volume again after a failed mkfs.
+    Step restoreStep(const FormatRequest &request, const QString &previousType) const;
 
     QStringList m_toolFolders;
     bool m_root;

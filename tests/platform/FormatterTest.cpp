@@ -87,3 +87,17 @@ TEST(Formatter, FailedUnmountStopsBeforeMkfs)
     EXPECT_EQ(result.exitCode, 32);
     EXPECT_FALSE(tools.ran(QStringLiteral("mkfs.exfat")));
 }
+
+TEST(Formatter, FailedMkfsMountsTheVolumeAgain)
+{
+    ToolFolder tools;
+    tools.add(QStringLiteral("mkfs.exfat"), 1);
+    for (const QString &name : {QStringLiteral("umount"), QStringLiteral("mount"), QStringLiteral("udisksctl")})
+        tools.add(name, 0);
+    const FormatResult result = ExfatFormatter({tools.dir.path()}).format(request({}, tools.dir.path()));
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(tools.ran(QStringLiteral("mkfs.exfat")));
+    EXPECT_TRUE(tools.ran(QStringLiteral("mount")) || tools.ran(QStringLiteral("udisksctl")));
+    EXPECT_TRUE(result.mountPoint.isEmpty());
+}
