@@ -3,6 +3,8 @@
 #include "app/IniFile.h"
 #include "app/SettingsLocation.h"
 
+#include <QLocale>
+
 namespace th {
 
 QString CommandContext::settingsFile() const
@@ -88,6 +90,16 @@ int integerArgument(const QString &text, const QString &name)
     if (!ok)
         throw UsageError(QStringLiteral("%1: ожидается целое число, задано \"%2\"").arg(name, text));
     return value;
+}
+
+QDate dateArgument(const QString &text, const QString &name)
+{
+    QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        date = QLocale().toDate(text, QLocale::ShortFormat);
+    if (!date.isValid())
+        throw UsageError(QStringLiteral("%1: ожидается дата ГГГГ-ММ-ДД, задано \"%2\"").arg(name, text));
+    return date;
 }
 
 } // namespace th

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "common/Errors.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -57,5 +58,8 @@ private:
 
 // Parses an integer option value or throws UsageError naming the option.
 int integerArgument(const QString &text, const QString &name);
+// Parses a date given as YYYY-MM-DD or in the locale's short format, or throws
+// UsageError naming the argument.
+QDate dateArgument(const QString &text, const QString &name);
 
 } // namespace th

@@ -31,6 +31,13 @@ const CommandEntry kCommands[] = {
     {"prepare", "prepare DEVICE [--percent N] --yes\n"
                 "        format a card with exFAT and create its data file over N % of the free space (default 50)",
      runPrepareCommand},
+    {"table", "table NUMBER DATE [--data DIR] [--marks] [--excel]\n"
+              "        detailed table of a day (DATE as YYYY-MM-DD); --marks puts \"> \" before the lines\n"
+              "        with a reading out of range, --excel keeps the TAB after the time",
+     runTableCommand},
+    {"structure", "structure NUMBER [--data DIR]\n"
+                  "        structure of the instrument's database file",
+     runStructureCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)

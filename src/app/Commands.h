@@ -9,5 +9,7 @@ int runSimulateCommand(CommandContext &context);
 int runPrepareCommand(CommandContext &context);
 int runClearCommand(CommandContext &context);
 int runListCommand(CommandContext &context);
+int runTableCommand(CommandContext &context);
+int runStructureCommand(CommandContext &context);
 
 } // namespace th

@@ -8,7 +8,6 @@
 #include "common/TimeBase.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QTextStream>
 
 #include <algorithm>
@@ -22,16 +21,6 @@ const QDate kFirstDay(2015, 1, 1);
 constexpr int kLastDeviceDay = 12800;
 constexpr int kNumberLength = 16;
 constexpr int kNameLength = 10;
-
-QDate dateArgument(const QString &text)
-{
-    QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        date = QLocale().toDate(text, QLocale::ShortFormat);
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("--start: ожидается дата ГГГГ-ММ-ДД, задано \"%1\"").arg(text));
-    return date;
-}
 
 // The number must survive the trip through the card's number field unchanged.
 void checkInstrumentNumber(const QString &number)
@@ -72,7 +61,8 @@ int runSimulateCommand(CommandContext &context)
     constexpr int kMaxDays = kLastDeviceDay + 1;
     if (options.days < 1 || options.days > kMaxDays)
         throw UsageError(QStringLiteral("--days: ожидается число от 1 до %1, задано %2").arg(kMaxDays).arg(options.days));
-    options.startDate = start ? dateArgument(*start) : context.clock.now().date().addDays(-options.days);
+    options.startDate = start ? dateArgument(*start, QStringLiteral("--start"))
+                              : context.clock.now().date().addDays(-options.days);
     const QDate lastDay = dateOfDayNumber(kDeviceEpochDay + kLastDeviceDay);
     if (options.startDate < kFirstDay || options.startDate.addDays(options.days - 1) > lastDay) {
         throw UsageError(QStringLiteral("Дни записи должны лежать между %1 и %2")

@@ -64,12 +64,10 @@ void TfMain::ListBox2Click() {}
 void TfMain::bRefreshTHListClick() {}
 void TfMain::eTHLocationChange() {}
 void TfMain::bStoreModificationsClick() {}
-void TfMain::bBrowseFileStructureClick() {}
 void TfMain::bClosePdfBrowsersClick() {}
 void TfMain::bTakeLastDaysClick() {}
 void TfMain::bShowLogBookClick() {}
 void TfMain::bGraphForMAnyDaysClick() {}
 void TfMain::bGraphClick() {}
-void TfMain::bTableClick() {}
 
 } // namespace th

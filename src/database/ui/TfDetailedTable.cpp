@@ -3,15 +3,24 @@
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/WindowSettings.h"
+#include "common/TimeBase.h"
+#include "database/DetailedTable.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace th {
 
@@ -23,6 +32,16 @@ constexpr int kTableFontPoints = 10;
 const QStringList kColumnHeadings = {
     QStringLiteral("Дата/Время"), QStringLiteral("Rh внеш,%"),  QStringLiteral("T внеш, С"),
     QStringLiteral("Rh внутр,%"), QStringLiteral("T внутр, C"), QStringLiteral("Контроль"),
+};
+
+// The hourglass cursor for the length of a build.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 } // namespace
@@ -43,6 +62,12 @@ TfDetailedTable::~TfDetailedTable()
     guarded(m_dialogs, [this] { FormDestroy(); });
 }
 
+void TfDetailedTable::onHandler(QPushButton *button, void (TfDetailedTable::*handler)())
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
+}
+
 void TfDetailedTable::buildControls()
 {
     prevDay = named<QPushButton>("prevDay");
@@ -51,7 +76,11 @@ void TfDetailedTable::buildControls()
     nextDay = named<QPushButton>("nextDay");
     nextDay->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     bClose = named<QPushButton>("bClose", QStringLiteral("Закрыть"));
-    connect(bClose, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bCloseClick(); }); });
+    onHandler(bClose, &TfDetailedTable::bCloseClick);
+    onHandler(prevDay, &TfDetailedTable::prevDayClick);
+    onHandler(nextDay, &TfDetailedTable::nextDayClick);
+    connect(showDateDT, &QDateEdit::dateChanged, this,
+            [this] { guarded(m_dialogs, [this] { showDateDTOnChange(); }); });
 
     auto *topPanel = new QHBoxLayout;
     topPanel->addWidget(prevDay);
@@ -78,10 +107,133 @@ void TfDetailedTable::buildControls()
     layout->addWidget(re, 1);
 }
 
+void TfDetailedTable::buildTable()
+{
+    if (m_building) {
+        // Called from the events a running build lets through: stop it and go again.
+        m_rebuildRequested = true;
+        abortNow = true;
+        return;
+    }
+    m_building = true;
+    const auto done = qScopeGuard([this] {
+        m_building = false;
+        m_rebuildRequested = false;
+    });
+    do {
+        m_rebuildRequested = false;
+        buildOnce();
+    } while (m_rebuildRequested);
+}
+
+void TfDetailedTable::buildOnce()
+{
+    abortNow = false;
+    const WaitCursor wait;
+    if (selectedFile) {
+        const QString selected = selectedFile();
+        if (!selected.isEmpty())
+            fileName = selected;
+    }
+    const QDate day = currentTableDay();
+    re->clear();
+    m_lineCount = 0;
+    {
+        const QSignalBlocker blocker(showDateDT);
+        showDateDT->setDate(day);
+    }
+    const DetailedTable table(fileName, excelFormat && excelFormat());
+    table.buildTable(
+        day,
+        [this](const TableLines &batch) {
+            appendLines(batch);
+            // Lets "Закрыть" and the day buttons through between batches.
+            QCoreApplication::processEvents();
+        },
+        &abortNow);
+}
+
+void TfDetailedTable::appendLines(const TableLines &lines)
+{
+    QStringList texts;
+    texts.reserve(lines.size());
+    int lastOutside = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        texts << lines[i].text;
+        if (lines[i].outOfRange)
+            lastOutside = m_lineCount + static_cast<int>(i);
+    }
+    QTextCursor end(re->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText((m_lineCount > 0 ? QStringLiteral("\n") : QString()) + texts.join(QLatin1Char('\n')));
+    m_lineCount += static_cast<int>(lines.size());
+    // Every selection replaces the one before: only the batch's last one shows.
+    if (lastOutside >= 0)
+        selectLine(lastOutside);
+}
+
+void TfDetailedTable::selectLine(int lineNumber)
+{
+    QTextDocument *document = re->document();
+    const int start = document->findBlockByNumber(lineNumber).position();
+    const int documentEnd = document->characterCount() - 1;
+    QTextCursor selection(document);
+    selection.setPosition(start);
+    selection.setPosition(std::min(start + DetailedTable::kSelectionLength, documentEnd), QTextCursor::KeepAnchor);
+    re->setTextCursor(selection);
+}
+
+void TfDetailedTable::moveDay(bool forward)
+{
+    const QString selected = selectedFile ? selectedFile() : QString();
+    if (!selected.isEmpty()) {
+        if (selected != m_daysFile) {
+            m_days = TableDays::ofFile(selected);
+            m_daysFile = selected;
+        }
+        const QDate day = currentTableDay();
+        setTableDay(forward ? m_days.nextDay(day) : m_days.previousDay(day));
+    }
+    buildTable();
+}
+
+void TfDetailedTable::prevDayClick()
+{
+    moveDay(false);
+}
+
+void TfDetailedTable::nextDayClick()
+{
+    moveDay(true);
+}
+
+void TfDetailedTable::showDateDTOnChange()
+{
+    setTableDay(showDateDT->date());
+    buildTable();
+}
+
 void TfDetailedTable::bCloseClick()
 {
     abortNow = true;
+    m_rebuildRequested = false;
     close();
+}
+
+void TfDetailedTable::setTableDay(const QDate &day)
+{
+    if (tableDay) {
+        tableDay->setDate(day);
+        return;
+    }
+    // The build shows the day; the picker's change handler must not build it again.
+    const QSignalBlocker blocker(showDateDT);
+    showDateDT->setDate(day);
+}
+
+QDate TfDetailedTable::currentTableDay() const
+{
+    return tableDay ? tableDay->date() : showDateDT->date();
 }
 
 void TfDetailedTable::FormCreate()

@@ -3,6 +3,7 @@
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/WindowSettings.h"
+#include "database/FileStructure.h"
 
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -29,6 +30,20 @@ TfFileStruct::TfFileStruct(TIniParameters &ini, UserDialogs &dialogs)
 TfFileStruct::~TfFileStruct()
 {
     guarded(m_dialogs, [this] { FormDestroy(); });
+}
+
+void TfFileStruct::showFileStruct()
+{
+    re->clear();
+    QStringList lines;
+    const auto show = [&] { re->setPlainText(lines.join(QLatin1Char('\n'))); };
+    try {
+        FileStructure::showFileStruct(fileName, lines);
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
 }
 
 void TfFileStruct::FormCreate()

@@ -23,6 +23,10 @@ public:
     QString fileName;
     QTextEdit *re = nullptr;
 
+    // Builds the view of fileName. On a failure the lines shown so far stay
+    // and the error is thrown on to the handler's guard.
+    void showFileStruct();
+
 private:
     void FormCreate();
     void FormDestroy();

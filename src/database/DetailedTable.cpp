@@ -1,0 +1,172 @@
+#include "database/DetailedTable.h"
+
+#include "card/RangeMask.h"
+#include "common/TimeBase.h"
+#include "database/DbRecordReader.h"
+
+#include <algorithm>
+
+namespace th {
+
+namespace {
+
+constexpr int kTenths = 10;
+
+// The columns of a reading line, left to right.
+struct Column
+{
+    std::int16_t MinuteRecord::*value;
+    SensorSide side;
+    RangeKind kind;
+};
+
+constexpr Column kColumns[] = {
+    {&MinuteRecord::Rh_ext, SensorSide::External, RangeKind::Humidity},
+    {&MinuteRecord::T_ext, SensorSide::External, RangeKind::Temperature},
+    {&MinuteRecord::Rh_int, SensorSide::Internal, RangeKind::Humidity},
+    {&MinuteRecord::T_Int, SensorSide::Internal, RangeKind::Temperature},
+};
+
+// A reading of 0 means "no value" and a mask of 0 "no range": neither is
+// ever out of range.
+bool isOutOfRange(int value, RangeKind kind, int mask)
+{
+    if (value == 0 || mask == 0)
+        return false;
+    const RangeBounds bounds = mask2bounds(kind, mask);
+    return value > kTenths * bounds.upper || value < kTenths * bounds.lower;
+}
+
+// Collects lines and hands them to the sink a batch at a time.
+class Batcher
+{
+public:
+    explicit Batcher(const DetailedTable::BatchSink &sink)
+        : m_sink(sink)
+    {
+        m_lines.reserve(DetailedTable::kBatchLines);
+    }
+
+    void add(QString text, bool outOfRange = false)
+    {
+        m_lines.append({std::move(text), outOfRange});
+        if (m_lines.size() >= DetailedTable::kBatchLines)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_lines.isEmpty())
+            return;
+        m_sink(m_lines);
+        m_lines.clear();
+    }
+
+private:
+    const DetailedTable::BatchSink &m_sink;
+    TableLines m_lines;
+};
+
+} // namespace
+
+DetailedTable::DetailedTable(QString path, bool excelFormat)
+    : m_path(std::move(path))
+    , m_excelFormat(excelFormat)
+{
+}
+
+void DetailedTable::dataToStr(std::int16_t value, QString &text)
+{
+    text += QLatin1String("    ");
+    if (value == 0) {
+        text += QLatin1String("  0.0");
+        return;
+    }
+    QString digits = QString::number(value);
+    digits.insert(digits.size() - 1, QLatin1Char('.'));
+    text += digits;
+}
+
+QString DetailedTable::readingLine(const MinuteRecord &record, bool excelFormat, bool *outOfRange)
+{
+    QString line = dateTime2str(min2date(record.minute));
+    if (excelFormat)
+        line += QLatin1Char('\t');
+    bool outside = false;
+    for (const Column &column : kColumns) {
+        const std::int16_t value = record.*column.value;
+        const int mask = rangeMask(record.rangeWord, column.side, column.kind);
+        dataToStr(value, line);
+        line += QLatin1String(" (") + getRangeString(column.kind, mask) + QLatin1Char(')');
+        outside = outside || isOutOfRange(value, column.kind, mask);
+    }
+    line += record.rangeChecking == 1 ? QStringLiteral("     Да") : QStringLiteral("     Нет");
+    if (outOfRange)
+        *outOfRange = outside;
+    return line;
+}
+
+QString DetailedTable::gapLine(DeviceMinute first, DeviceMinute last)
+{
+    return QStringLiteral("С ") + dateTime2str(min2date(first)) + QStringLiteral(" по ")
+           + dateTime2str(min2date(last)) + QStringLiteral(" данные отсутствуют");
+}
+
+bool DetailedTable::buildTable(const QDate &day, const BatchSink &sink, const bool *abortNow) const
+{
+    DbRecordReader reader(m_path);
+    const DeviceMinute dayStart = date2min(toDateTime(day));
+    const DeviceMinute nextDayStart = date2min(toDateTime(day.addDays(1)));
+    const DeviceMinute start = std::max(dayStart, reader.productionMinute());
+    reader.seekMinute(start);
+
+    Batcher out(sink);
+    DeviceMinute counter = dayStart;
+    bool inGap = false;
+    DeviceMinute lastShown = start;
+    bool lineWritten = false;
+    try {
+        while (const auto record = reader.next()) {
+            if (record->isEmpty()) {
+                inGap = true;
+                ++counter;
+            } else {
+                const DeviceMinute m = record->minute;
+                if (inGap) {
+                    inGap = false;
+                    if (lineWritten)
+                        out.add(QStringLiteral(" "));
+                    out.add(gapLine(lineWritten ? lastShown + 1 : start, m - 1));
+                    out.add(QStringLiteral(" "));
+                }
+                counter = m;
+                lastShown = m;
+                bool outside = false;
+                QString line = readingLine(*record, m_excelFormat, &outside);
+                out.add(std::move(line), outside);
+                lineWritten = true;
+                if (abortNow && *abortNow) {
+                    out.flush();
+                    return false;
+                }
+            }
+            // A record before the start (a stray one) ends the table too.
+            if (counter >= nextDayStart || (!record->isEmpty() && record->minute < start))
+                break;
+        }
+    } catch (...) {
+        out.flush();
+        throw;
+    }
+    out.flush();
+    return true;
+}
+
+TableLines DetailedTable::buildTable(const QDate &day) const
+{
+    TableLines lines;
+    buildTable(day, [&lines](const TableLines &batch) { lines += batch; });
+    return lines;
+}
+
+} // namespace th
