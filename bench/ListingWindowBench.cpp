@@ -80,9 +80,10 @@ void BM_ListingIntoTheWindow(benchmark::State &state)
         th::ProgramWindows windows(context);
         windows.main().driveRoot = dir.path();
         th::TfSDMap &map = *context.fSDMap;
-        auto *node = new QTreeWidgetItem(map.TreeView1, {QStringLiteral("Блок")});
-        node->setData(0, th::TfSDMap::kHeaderSectorRole, headerSector);
-        map.TreeView1->setCurrentItem(node);
+        map.showMap(false);
+        // The block's node stands after the file node.
+        map.TreeView1->setCurrentItem(map.TreeView1->topLevelItem(1));
+        map.TreeView1Click();
 
         double windowSeconds = 0;
         double linesSeconds = 0;

@@ -1,5 +1,5 @@
-#include "app/CardArgument.h"
-#include "app/CardCommandDialogs.h"
+#include "app/CardDrives.h"
+#include "app/CommandDialogs.h"
 #include "app/Command.h"
 #include "app/Commands.h"
 
@@ -17,9 +17,9 @@ int runClearCommand(CommandContext &context)
     const bool yes = args.flag(QStringLiteral("--yes"));
     args.finish();
 
-    CardCommandDialogs dialogs(context.err, yes);
+    CommandDialogs dialogs(context.err, context.err, yes);
     CardVolume volume(dialogs);
-    volume.setSelectedEntry(resolveCardArgument(card, context.options.devices));
+    volume.setSelectedEntry(cardEntry(card));
     const bool cleared = bClearFileClick(volume, [&](const QStringList &lines) {
         for (const QString &line : lines)
             context.out << line << '\n';

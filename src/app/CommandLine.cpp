@@ -31,6 +31,16 @@ const CommandEntry kCommands[] = {
     {"prepare", "prepare DEVICE [--percent N] --yes\n"
                 "        format a card with exFAT and create its data file over N % of the free space (default 50)",
      runPrepareCommand},
+    {"transfer", "transfer CARD [--block N | --all] [--data DIR] [--location L --company C --person P] [--overwrite]\n"
+                 "        move the card's new blocks (one block, or all blocks) into the database;\n"
+                 "        new instruments are registered only with --location, --company and --person",
+     runTransferCommand},
+    {"devices", "devices [--data DIR]\n"
+                "        the registered instruments, one number a line",
+     runDevicesCommand},
+    {"details", "details NUMBER [--data DIR]\n"
+                "        the details of an instrument as the logbooks tab shows them",
+     runDetailsCommand},
     {"table", "table NUMBER DATE [--data DIR] [--marks] [--excel]\n"
               "        detailed table of a day (DATE as YYYY-MM-DD); --marks puts \"> \" before the lines\n"
               "        with a reading out of range, --excel keeps the TAB after the time",
@@ -38,6 +48,17 @@ const CommandEntry kCommands[] = {
     {"structure", "structure NUMBER [--data DIR]\n"
                   "        structure of the instrument's database file",
      runStructureCommand},
+    {"drives", "drives\n"
+               "        list the drives offered as cards (with --device, --card and --demo)",
+     runDrivesCommand},
+    {"card-info", "card-info CARD\n"
+                  "        select a card (mount point, card folder or block device) and print what\n"
+                  "        the card tab shows; exit code 3 when the card is not initialised",
+     runCardInfoCommand},
+    {"map", "map CARD\n"
+            "        print the card map, two spaces per level; \"[не записан]\" marks a block not yet\n"
+            "        recorded, \"[нет в базе]\" an instrument without a database file",
+     runMapCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)
@@ -122,7 +143,8 @@ QString helpText()
         "Commands:\n");
     for (const CommandEntry &entry : kCommands)
         text += QStringLiteral("  thservice ") + QString::fromUtf8(entry.usage) + QLatin1Char('\n');
-    text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage.\n");
+    text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage,\n"
+                           "3 card not initialised (card-info, map).\n");
     return text;
 }
 

@@ -9,7 +9,13 @@ int runSimulateCommand(CommandContext &context);
 int runPrepareCommand(CommandContext &context);
 int runClearCommand(CommandContext &context);
 int runListCommand(CommandContext &context);
+int runTransferCommand(CommandContext &context);
+int runDevicesCommand(CommandContext &context);
+int runDetailsCommand(CommandContext &context);
 int runTableCommand(CommandContext &context);
 int runStructureCommand(CommandContext &context);
+int runDrivesCommand(CommandContext &context);
+int runCardInfoCommand(CommandContext &context);
+int runMapCommand(CommandContext &context);
 
 } // namespace th

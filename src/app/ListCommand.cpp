@@ -1,4 +1,4 @@
-#include "app/CardArgument.h"
+#include "app/CardDrives.h"
 #include "app/Command.h"
 #include "app/Commands.h"
 
@@ -17,7 +17,7 @@ int runListCommand(CommandContext &context)
     const bool excel = args.flag(QStringLiteral("--excel"));
     args.finish();
 
-    const QString file = cardDataFile(resolveCardArgument(card, context.options.devices));
+    const QString file = cardDataFile(card);
     const BlockWalk walk = walkBlocks(file);
     if (block < 1 || block > walk.blocks.size()) {
         throw UsageError(QStringLiteral("BLOCK: на карте блоков %1, задан номер %2").arg(walk.blocks.size()).arg(block));

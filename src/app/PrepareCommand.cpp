@@ -1,5 +1,5 @@
-#include "app/CardCommandDialogs.h"
 #include "app/Command.h"
+#include "app/CommandDialogs.h"
 #include "app/Commands.h"
 
 #include "card/CardPreparation.h"
@@ -82,7 +82,7 @@ int runPrepareCommand(CommandContext &context)
     if (percent < 0 || percent > kMaxPercent)
         throw UsageError(QStringLiteral("--percent: ожидается число от 0 до 100, задано %1").arg(percent));
 
-    CardCommandDialogs dialogs(context.err, yes);
+    CommandDialogs dialogs(context.err, context.err, yes);
     CardVolume volume(dialogs);
     volume.setSelectedEntry(preparedCard(device, context.options.devices));
     ExfatFormatter formatter;

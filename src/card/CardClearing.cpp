@@ -59,6 +59,8 @@ bool bClearFileClick(CardVolume &volume, const std::function<void(const QStringL
     }
     if (!file.flush() || ::fsync(file.handle()) != 0)
         throw FileError(QStringLiteral("Ошибка записи файла \"%1\": %2").arg(file.fileName(), file.errorString()));
+    // The card map built next shows the cleared count, not the one read before.
+    volume.usedSectors = 0;
     return true;
 }
 

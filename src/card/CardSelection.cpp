@@ -29,6 +29,7 @@ void reportNotInitialised(CardVolume &volume, CardSelection &result)
 {
     volume.dialogs().error(kNotInitialised);
     result.memoLines << kNotInitialised;
+    result.notInitialised = true;
 }
 
 // A card folder has no volume: its data file is read through the file system

@@ -15,6 +15,12 @@ struct CardSelection
     bool clearMemo = false;
     QStringList memoLines;
     CardButtons buttons;
+    // The volume answered but holds no initialised card (no marker, no data
+    // file, or a different header text).
+    bool notInitialised = false;
+
+    // A card whose data file can be read: what the card map needs.
+    bool initialised() const { return buttons.browse; }
 };
 
 // Selects the card of the volume's selected entry: opens it, checks the

@@ -21,18 +21,20 @@ bool DbFile::exists() const
     return QFileInfo::exists(m_path);
 }
 
-void DbFile::create(const DbFileHeader &header) const
+void DbFile::create(const DbFileHeader &header, Flush flush) const
 {
     const QByteArray bytes = header.encode();
     PosixFile file(m_path, PosixFile::Mode::CreateNew);
     try {
         file.writeAt(0, bytes.constData(), bytes.size());
-        file.sync();
+        if (flush == Flush::Now)
+            file.sync();
     } catch (const FileError &) {
         PosixFile::removeQuietly(m_path);
         throw;
     }
-    PosixFile::syncFolderOf(m_path);
+    if (flush == Flush::Now)
+        PosixFile::syncFolderOf(m_path);
 }
 
 QStringList DbFile::readHeaderLines() const
@@ -110,9 +112,11 @@ void DbFile::rewriteHeaderText(const QByteArray &text) const
     file.sync();
 }
 
-qint64 DbFile::grow(DeviceMinute maxMinute) const
+namespace {
+
+// Appends the zero bytes that the slots up to maxMinute need; gives how many.
+qint64 growOpenFile(PosixFile &file, DeviceMinute maxMinute)
 {
-    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
     const qint64 size = file.size();
     const std::uint32_t needed = static_cast<std::uint32_t>(dbfile::kRecordSize) * maxMinute;
     const qint64 shortfall = static_cast<qint64>(needed) - (size - dbfile::kHeaderSize);
@@ -120,15 +124,44 @@ qint64 DbFile::grow(DeviceMinute maxMinute) const
         return 0;
     const qint64 added = dbfile::kGrowthUnit * (shortfall / dbfile::kGrowthUnit + 2);
     file.extendTo(size + added);
-    file.sync();
+    return added;
+}
+
+void writeCopy(PosixFile &file, DeviceMinute maxMinute, std::span<const MinuteRecord> records)
+{
+    const QByteArray bytes = MinuteRecord::encodeAll(records);
+    file.writeAt(dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute), bytes.constData(),
+                 bytes.size());
+}
+
+void writeTime(PosixFile &file, DateTime value)
+{
+    char bytes[dbfile::kLastWriteTimeSize];
+    DbFileHeader::encodeDateTime(value, bytes);
+    file.writeAt(dbfile::kLastWriteTimeOffset, bytes, sizeof bytes);
+}
+
+int writeSlotsOf(PosixFile &file, std::span<const MinuteRecord> records, DeviceMinute lastAccepted)
+{
+    const QByteArray minute = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
+    return SlotWriter::write(file, records, DbFileHeader::decodeMinute(minute.constData()), lastAccepted);
+}
+
+} // namespace
+
+qint64 DbFile::grow(DeviceMinute maxMinute) const
+{
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const qint64 added = growOpenFile(file, maxMinute);
+    if (added > 0)
+        file.sync();
     return added;
 }
 
 int DbFile::writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastAccepted) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
-    const QByteArray minute = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
-    const int written = SlotWriter::write(file, records, DbFileHeader::decodeMinute(minute.constData()), lastAccepted);
+    const int written = writeSlotsOf(file, records, lastAccepted);
     file.sync();
     return written;
 }
@@ -136,19 +169,34 @@ int DbFile::writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastA
 void DbFile::writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRecord> records) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
-    const QByteArray bytes = MinuteRecord::encodeAll(records);
-    file.writeAt(dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute), bytes.constData(),
-                 bytes.size());
+    writeCopy(file, maxMinute, records);
     file.sync();
 }
 
 void DbFile::writeLastWriteTime(DateTime value) const
 {
-    char bytes[dbfile::kLastWriteTimeSize];
-    DbFileHeader::encodeDateTime(value, bytes);
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
-    file.writeAt(dbfile::kLastWriteTimeOffset, bytes, sizeof bytes);
+    writeTime(file, value);
     file.sync();
+}
+
+int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                          DateTime lastWriteTime, Flush flush) const
+{
+    PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    growOpenFile(file, maxMinute);
+    const int written = writeSlotsOf(file, records, lastAccepted);
+    writeCopy(file, maxMinute, records);
+    writeTime(file, lastWriteTime);
+    if (flush == Flush::Now)
+        file.sync();
+    return written;
+}
+
+void DbFile::flush() const
+{
+    PosixFile(m_path, PosixFile::Mode::ReadWrite).sync();
+    PosixFile::syncFolderOf(m_path);
 }
 
 } // namespace th

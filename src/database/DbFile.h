@@ -13,11 +13,16 @@ namespace th {
 
 // One instrument's database file. Every operation opens the file, does its
 // work and closes it again, so nothing stays open between user actions.
-// Writes reach the disk (fsync) before an operation returns. Failures throw
+// Writes reach the disk (fsync) before an operation returns, unless it is
+// told to leave that to flush(). Failures throw
 // FileError with a Russian message naming the file.
 class DbFile
 {
 public:
+    // Whether an operation flushes to disk before it returns, or leaves that
+    // to flush(), so that several writes share one flush.
+    enum class Flush { Now, Later };
+
     explicit DbFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -25,7 +30,8 @@ public:
 
     // Creates the file with exactly the 512 header bytes. Never replaces an
     // existing file; a creation that fails half-way leaves no file behind.
-    void create(const DbFileHeader &header) const;
+    // With Flush::Later the file and its name reach the disk with flush().
+    void create(const DbFileHeader &header, Flush flush = Flush::Now) const;
 
     // The nine header lines; FileError when the header holds fewer.
     QStringList readHeaderLines() const;
@@ -61,6 +67,15 @@ public:
     void writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRecord> records) const;
 
     void writeLastWriteTime(DateTime value) const;
+
+    // A whole transfer of one block in one opening of the file: grow, write
+    // the slots, the transfer copy and the last write time; flushed once at
+    // the end (with Flush::Later, by a flush() after it).
+    // Gives the number of records written into slots.
+    int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                      DateTime lastWriteTime, Flush flush = Flush::Now) const;
+    // Flushes what was written to the file, and its name in the folder, to disk.
+    void flush() const;
 
 private:
     QString m_path;

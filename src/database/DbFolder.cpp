@@ -49,6 +49,11 @@ QString DbFolder::filePath(const QString &numberString) const
     return m_folder + QLatin1Char('/') + numberString + QLatin1String(dbfile::kFileSuffix);
 }
 
+bool DbFolder::hasFile(const QString &numberString) const
+{
+    return isSafeNumberString(numberString) && QFileInfo(filePath(numberString)).isFile();
+}
+
 QStringList DbFolder::instruments() const
 {
     const QString suffix = QLatin1String(dbfile::kFileSuffix);

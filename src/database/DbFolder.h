@@ -22,6 +22,10 @@ public:
     // "." or "..", and without "/", "\" or control characters.
     static bool isSafeNumberString(const QString &numberString);
 
+    // Whether the instrument has a database file in the folder. A number
+    // string that cannot name a file there has none.
+    bool hasFile(const QString &numberString) const;
+
     // The number strings of the database files in the folder, sorted by name
     // without regard to case, as the registry lists them. A missing folder
     // gives an empty list.

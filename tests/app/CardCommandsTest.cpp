@@ -1,157 +1,179 @@
-#include "app/Command.h"
-#include "app/Commands.h"
-#include "card/BlockListing.h"
-#include "card/BlockWalk.h"
-#include "card/CardSimulator.h"
-#include "support/FixedClock.h"
+// The card commands run as the program: drives, card-info and map on card
+// folders, and the demo card.
+#include "card/CardMapFixture.h"
+#include "card/BlockRecordedFlag.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
-using namespace th;
-
+namespace th {
 namespace {
 
-struct CommandRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using test::CardMapFixture;
 
-CommandRun runCommand(int (*command)(CommandContext &), const QStringList &arguments,
-                      const QStringList &devices = {})
+using test::ProgramRun;
+
+ProgramRun thservice(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    CommandRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    const test::FixedClock clock(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
-    GlobalOptions options;
-    options.devices = devices;
-    CommandContext context{options, arguments, out, err, clock};
-    try {
-        run.code = command(context);
-    } catch (const UsageError &) {
-        run.code = 2;
-    } catch (const Error &e) {
-        err << e.message();
-        run.code = 1;
-    }
-    out.flush();
-    err.flush();
-    return run;
+    return test::runThservice(arguments, env);
 }
 
-// A card folder with a simulated data file of three blocks.
-struct SimulatedCardFolder
+QString canonical(const QString &path)
 {
-    SimulatedCardFolder()
-    {
-        SimulationOptions options;
-        options.startDate = QDate(2024, 5, 17);
-        options.days = 3;
-        options.productionDate = QDate(2023, 4, 1);
-        CardSimulator(options).writeFile(file());
-    }
-    QString file() const { return dir.filePath(QStringLiteral("TH_Data.bin")); }
-    QByteArray bytes() const
-    {
-        QFile f(file());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
+    return QFileInfo(path).canonicalFilePath();
+}
 
-    QTemporaryDir dir;
+struct CardCommands : ::testing::Test, CardMapFixture
+{
+    QTemporaryDir data;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(data.isValid());
+        write(threeBlocks().bytes());
+        QFile registered(QDir(data.path()).filePath(kFirstInstrument + QStringLiteral(".THD")));
+        ASSERT_TRUE(registered.open(QIODevice::WriteOnly));
+    }
+    QString card() const { return canonical(dir.path()); }
+    QStringList withData(QStringList arguments) const
+    {
+        return arguments << QStringLiteral("--data") << data.path();
+    }
 };
 
-QStringList listingOf(const QString &file, qint64 headerSector, bool excel)
+TEST_F(CardCommands, MapPrintsTheTreeWithStateSuffixes)
 {
-    QStringList lines;
-    BlockListing::Callbacks callbacks;
-    callbacks.addLines = [&](const QStringList &batch) { lines += batch; };
-    BlockListing(excel).run(file, headerSector, callbacks);
-    return lines;
+    const ProgramRun run = thservice(withData({QStringLiteral("map"), card()}));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 4 + 3 * 21);
+    EXPECT_EQ(run.out.mid(0, 6), QStringList({
+                                     QStringLiteral("Файл \"") + card() + QStringLiteral("/TH_Data.bin\""),
+                                     "  Начальный сектор файла - 0",
+                                     "  Последний сектор файла - 8",
+                                     "  Занято секторов - 7",
+                                     "1 Данные с ТГ №TH-01_____001234",
+                                     "  Время начала блока - 09.02.2019 10:05:00",
+                                 }));
+    EXPECT_EQ(run.out.at(4 + 21), QStringLiteral("2 Данные с ТГ №TH-02_____005678 [нет в базе]"));
+    EXPECT_EQ(run.out.at(4 + 42), QStringLiteral("3 Данные с ТГ №TH-01_____001234 [не записан]"));
+    EXPECT_EQ(run.out.at(4 + 42 + 8), QStringLiteral("    Номер датчика - SI-IN_____001234"));
+    EXPECT_EQ(run.out.last(), QStringLiteral("  Блок данных был записан на диск -      Нет"));
+}
+
+TEST_F(CardCommands, MapFollowsRecordedFlagsAndTheDataFolder)
+{
+    setDataBlockRecorded(cardPath(), 5, true);
+    QFile second(QDir(data.path()).filePath(kSecondInstrument + QStringLiteral(".THD")));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.close();
+    const ProgramRun run = thservice(withData({QStringLiteral("map"), card()}));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList blocks = run.out.filter(QStringLiteral("Данные с ТГ"));
+    EXPECT_EQ(blocks, QStringList({"1 Данные с ТГ №TH-01_____001234", "2 Данные с ТГ №TH-02_____005678 [не записан]",
+                                   "3 Данные с ТГ №TH-01_____001234"}));
+}
+
+TEST_F(CardCommands, CardInfoPrintsTheSelectionLines)
+{
+    const ProgramRun run = thservice({QStringLiteral("card-info"), card()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 4);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Выбрано <") + QRegularExpression::escape(card())
+                                   + QStringLiteral(" \\d+,\\d Gb, #\\d+>$"))
+                    .match(run.out.first())
+                    .hasMatch())
+        << run.out.first().toStdString();
+    EXPECT_EQ(run.out.mid(1), QStringList({"Начальный сектор файла - 0", "Последний сектор файла - 8",
+                                           "Занято секторов - 7"}));
+}
+
+TEST_F(CardCommands, UninitialisedCardExitsWithThree)
+{
+    QByteArray bytes = read();
+    bytes[0] = 'X'; // the header text differs
+    write(bytes);
+    const ProgramRun info = thservice({QStringLiteral("card-info"), card()});
+    EXPECT_EQ(info.code, 3);
+    ASSERT_EQ(info.out.size(), 2);
+    EXPECT_TRUE(info.out.first().startsWith(QStringLiteral("Выбрано <") + card()));
+    EXPECT_EQ(info.out.last(), QStringLiteral("SD карта не инициализирована"));
+
+    const ProgramRun map = thservice(withData({QStringLiteral("map"), card()}));
+    EXPECT_EQ(map.code, 3);
+    EXPECT_TRUE(map.out.isEmpty());
+    EXPECT_TRUE(map.err.contains(QStringLiteral("SD карта не инициализирована"))) << map.err.toStdString();
+}
+
+TEST_F(CardCommands, UnknownCardOrBadUsage)
+{
+    const ProgramRun missing = thservice({QStringLiteral("map"), dir.filePath(QStringLiteral("absent"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("не найдена"))) << missing.err.toStdString();
+    EXPECT_EQ(thservice({QStringLiteral("map")}).code, 2);
+    EXPECT_EQ(thservice({QStringLiteral("card-info"), card(), card()}).code, 2);
+    EXPECT_EQ(thservice({QStringLiteral("drives"), card()}).code, 2);
+}
+
+TEST_F(CardCommands, DrivesListsNamedDevicesThenCardFolders)
+{
+    const QString image = canonical(data.path()) + QStringLiteral("/card.img");
+    QFile imageFile(image);
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(imageFile.resize(1 << 20));
+    imageFile.close();
+
+    const ProgramRun run = thservice({QStringLiteral("--card"), card(), QStringLiteral("--device"), image,
+                                      QStringLiteral("drives")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_GE(run.out.size(), 2);
+    const QRegularExpression device(QStringLiteral("^") + QRegularExpression::escape(image)
+                                    + QStringLiteral(" 0,0 Gb, #(\\d+)$"));
+    const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(card())
+                                    + QStringLiteral(" \\d+,\\d Gb, #(\\d+)$"));
+    const auto deviceMatch = device.match(run.out.at(run.out.size() - 2));
+    const auto folderMatch = folder.match(run.out.last());
+    ASSERT_TRUE(deviceMatch.hasMatch()) << run.out.join(u'\n').toStdString();
+    ASSERT_TRUE(folderMatch.hasMatch()) << run.out.join(u'\n').toStdString();
+    EXPECT_EQ(folderMatch.captured(1).toInt(), deviceMatch.captured(1).toInt() + 1);
+}
+
+TEST(DemoCard, OfferedWhenNoCardIsPresentAndKeptBetweenRuns)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    if (!thservice({QStringLiteral("drives")}, env).out.isEmpty())
+        GTEST_SKIP() << "skipped: this machine has a card present, so no demo card is offered";
+
+    const ProgramRun run = thservice({QStringLiteral("--demo"), QStringLiteral("drives")}, env);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString folder = canonical(home.path()) + QStringLiteral("/thservice/demo-card");
+    ASSERT_EQ(run.out.size(), 1);
+    EXPECT_TRUE(run.out.first().startsWith(folder + u' ')) << run.out.first().toStdString();
+
+    QTemporaryDir data;
+    const ProgramRun map = thservice({QStringLiteral("map"), folder, QStringLiteral("--data"), data.path()}, env);
+    ASSERT_EQ(map.code, 0) << map.err.toStdString();
+    EXPECT_EQ(map.out.filter(QStringLiteral("[нет в базе]")).size(), 6);
+
+    // What was done with the demo card stays: it is not written again.
+    const QString file = folder + QStringLiteral("/TH_Data.bin");
+    setDataBlockRecorded(file, 1, true);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    EXPECT_EQ(thservice({QStringLiteral("--demo"), QStringLiteral("drives")}, env).out, run.out);
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == bytes);
 }
 
 } // namespace
-
-TEST(ListCommand, PrintsTheListingOfTheNumberedBlock)
-{
-    SimulatedCardFolder card;
-    const BlockWalk walk = walkBlocks(card.file());
-    ASSERT_EQ(walk.blocks.size(), 3);
-    for (const bool excel : {false, true}) {
-        QStringList arguments{card.dir.path(), QStringLiteral("2")};
-        if (excel)
-            arguments << QStringLiteral("--excel");
-        const CommandRun run = runCommand(runListCommand, arguments);
-        ASSERT_EQ(run.code, 0) << run.err.toStdString();
-        const QStringList lines = run.out.split(u'\n');
-        EXPECT_EQ(lines.mid(0, lines.size() - 1), listingOf(card.file(), walk.blocks.at(1).headerSector, excel));
-        EXPECT_EQ(lines.first(), QStringLiteral("Начальный сектор блока - %1, длина %2 секторов")
-                                     .arg(walk.blocks.at(1).headerSector)
-                                     .arg(walk.blocks.at(1).header.blockLength));
-        EXPECT_EQ(run.out.contains(u'\t'), excel);
-    }
-}
-
-TEST(ListCommand, RefusesABlockNumberOutsideTheMap)
-{
-    SimulatedCardFolder card;
-    for (const char *block : {"0", "4", "x"})
-        EXPECT_EQ(runCommand(runListCommand, {card.dir.path(), QString::fromLatin1(block)}).code, 2) << block;
-    QTemporaryDir empty;
-    EXPECT_EQ(runCommand(runListCommand, {empty.path(), QStringLiteral("1")}).code, 1);
-}
-
-TEST(ClearCommand, ClearsACardFolderOnlyWithYes)
-{
-    SimulatedCardFolder card;
-    const QByteArray before = card.bytes();
-
-    const CommandRun refused = runCommand(runClearCommand, {card.dir.path()});
-    EXPECT_EQ(refused.code, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Все данные будут стёрты! Продолжить?")));
-    EXPECT_EQ(card.bytes(), before);
-
-    const CommandRun cleared = runCommand(runClearCommand, {card.dir.path(), QStringLiteral("--yes")});
-    ASSERT_EQ(cleared.code, 0) << cleared.err.toStdString();
-    EXPECT_TRUE(cleared.out.startsWith(QStringLiteral("Информация о SD\n"))) << cleared.out.toStdString();
-    const QByteArray after = card.bytes();
-    ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.left(496), before.left(496));
-    EXPECT_EQ(after.mid(496, 66032 - 496).count('\0'), 66032 - 496);
-    EXPECT_EQ(after.mid(66032), before.mid(66032));
-    EXPECT_EQ(walkBlocks(card.file()).blocks.size(), 0);
-}
-
-TEST(PrepareCommand, RefusesADeviceThatIsNoCard)
-{
-    QTemporaryDir dir;
-    const QString image = dir.filePath(QStringLiteral("card.img"));
-    QFile file(image);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(1 << 20));
-    file.close();
-
-    const CommandRun run = runCommand(runPrepareCommand, {image, QStringLiteral("--yes")});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("не съёмная карта"))) << run.err.toStdString();
-    QFile unchanged(image);
-    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
-    EXPECT_EQ(unchanged.readAll().count('\0'), 1 << 20);
-}
-
-TEST(PrepareCommand, PercentOutsideZeroToHundredIsBadUsage)
-{
-    for (const char *percent : {"-1", "101", "half"})
-        EXPECT_EQ(runCommand(runPrepareCommand, {QStringLiteral("/dev/null"), QStringLiteral("--percent"),
-                                                 QString::fromLatin1(percent), QStringLiteral("--yes")})
-                      .code,
-                  2)
-            << percent;
-}
+} // namespace th

@@ -73,3 +73,18 @@ TEST(DbFolder, MissingOrEmptyFolderGivesAnEmptyList)
     EXPECT_TRUE(DbFolder(dir.path()).instruments().isEmpty());
     EXPECT_TRUE(DbFolder(dir.filePath(QStringLiteral("absent"))).instruments().isEmpty());
 }
+
+TEST(DbFolder, HasFileOnlyForAnExistingFileOfASafeName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    putFileBytes(dir.filePath(QStringLiteral("TH-01_____001234.THD")), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TH-03_____000001.THD")));
+    putFileBytes(dir.filePath(QStringLiteral("x.THD")), "x");
+    const DbFolder folder(dir.path());
+    EXPECT_TRUE(folder.hasFile(QStringLiteral("TH-01_____001234")));
+    EXPECT_FALSE(folder.hasFile(QStringLiteral("TH-02_____001234")));
+    EXPECT_FALSE(folder.hasFile(QStringLiteral("TH-03_____000001"))) << "a folder is no database file";
+    EXPECT_FALSE(folder.hasFile(QStringLiteral("sub/../x"))) << "unsafe names are refused, not thrown";
+    EXPECT_FALSE(DbFolder(dir.filePath(QStringLiteral("absent"))).hasFile(QStringLiteral("TH-01_____001234")));
+}

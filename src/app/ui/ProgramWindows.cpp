@@ -26,6 +26,7 @@ ProgramWindows::ProgramWindows(WindowContext &context)
     m_sdMap = std::make_unique<TfSDMap>(context.ini, context.dialogs);
     m_sdMap->context = &context;
     context.fSDMap = m_sdMap.get();
+    m_main->connectCardMap(*m_sdMap);
 }
 
 ProgramWindows::~ProgramWindows()

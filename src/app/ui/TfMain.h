@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/TRusClipboard.h"
+#include "app/ui/WindowContext.h"
+#include "card/CardVolume.h"
 #include "platform/DriveEntry.h"
 
+#include <QList>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -27,7 +30,7 @@ class CardPreparation;
 class RadioGroup;
 class VolumeFormatter;
 class TIniParameters;
-struct WindowContext;
+class TfSDMap;
 
 // The main window: a page control with the card, logbooks, settings and
 // service tabs. It owns the settings controls, the generated file list and the
@@ -46,6 +49,8 @@ public:
     void enableBrowsingButtons(bool enabled);
     // Empties the instrument details and disables what needs a selected instrument.
     void clearTHData();
+    // Lets the card map read the selected card and follow its clicks here.
+    void connectCardMap(TfSDMap &map);
 
     static constexpr QSize kDesignSize{860, 600};
     static inline const QString kCaption =
@@ -64,6 +69,8 @@ public:
     TIniParameters &ini;
     bool iniDone = false;
     QString driveRoot;            // mount point or folder of the selected card
+    CardVolume cardVolume{context.dialogs}; // the selected card and its volume
+    QList<DriveEntry> driveEntries; // what stands behind each line of ListBox1
     QStringList createdFiles;     // every report file written in this run
     QStringList deviceFiles;      // registered instruments
     QStringList deviceHeaderLines; // header lines of the selected instrument
@@ -72,9 +79,6 @@ public:
     // The formatter of card preparations (tests put their own) and the preparation that runs.
     std::shared_ptr<VolumeFormatter> cardFormatter;
     CardPreparation *runningPreparation = nullptr;
-
-    // The drive list entry selected in ListBox1; nothing when none is.
-    std::optional<DriveEntry> selectedCardEntry() const;
 
     QTabWidget *PageControl1 = nullptr;
 

@@ -1,29 +1,32 @@
-// The "Внешняя память" tab of the main window: drives, card log, card
-// preparation and clearing.
+// The "Внешняя память" tab of the main window: the drive list and the card
+// selection, the card map's entry points, card preparation and clearing.
+#include "app/CardDrives.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "card/CardClearing.h"
 #include "card/CardPreparation.h"
-#include "card/CardVolume.h"
+#include "card/CardSelection.h"
+#include "card/FileParams.h"
 #include "card/PreparationView.h"
 #include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"
-#include "platform/DriveList.h"
+#include "database/DbFolder.h"
 #include "platform/ExfatFormatter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QCoreApplication>
-#include <QDir>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -172,28 +175,14 @@ private:
 
 } // namespace
 
-std::optional<DriveEntry> TfMain::selectedCardEntry() const
-{
-    const QListWidgetItem *item = ListBox1->currentItem();
-    if (!item || !item->isSelected())
-        return std::nullopt;
-    for (const DriveEntry &entry : DriveList().entries(context.options.devices, context.options.cards)) {
-        if (entry.text() == item->text())
-            return entry;
-    }
-    return std::nullopt;
-}
-
 void TfMain::bIniSDClick()
 {
     if (runningPreparation)
         return;
     if (!cardFormatter)
         cardFormatter = std::make_shared<ExfatFormatter>();
-    CardVolume volume(context.dialogs);
-    volume.setSelectedEntry(selectedCardEntry());
     WindowPreparationView view(*this, *context.fFormat);
-    CardPreparation preparation(volume, *cardFormatter, view, QDir::currentPath());
+    CardPreparation preparation(cardVolume, *cardFormatter, view, QDir::currentPath());
     {
         const ControlsLock lock(interleavingControls(*this));
         runningPreparation = &preparation;
@@ -215,9 +204,7 @@ void TfMain::bAbortClick()
 
 void TfMain::bClearFileClick()
 {
-    CardVolume volume(context.dialogs);
-    volume.setSelectedEntry(selectedCardEntry());
-    const bool cleared = th::bClearFileClick(volume, [this](const QStringList &lines) {
+    const bool cleared = th::bClearFileClick(cardVolume, [this](const QStringList &lines) {
         for (const QString &line : lines)
             Memo2->appendPlainText(line);
     });
@@ -227,6 +214,77 @@ void TfMain::bClearFileClick()
     if (context.fSDMap)
         context.fSDMap->memo1->clear();
     bBrowseClick();
+}
+
+void TfMain::bRefreshDiskListClick()
+{
+    bIniSD->setEnabled(false);
+    bAbort->setEnabled(false);
+    ListBox1->clearSelection();
+    cardVolume.setSelectedEntry(std::nullopt);
+    driveEntries = cardDrives(context.options, context.clock);
+    ListBox1->clear();
+    for (const DriveEntry &entry : std::as_const(driveEntries))
+        ListBox1->addItem(entry.text());
+    ListBox1->clearSelection();
+    ListBox1->setCurrentRow(-1);
+}
+
+void TfMain::ListBox1Click()
+{
+    for (QPushButton *button : {bIniSD, bAbort, bClearFile, bBrowse})
+        button->setEnabled(false);
+    const int row = ListBox1->currentRow();
+    const bool selected = row >= 0 && row < driveEntries.size() && ListBox1->item(row)->isSelected();
+    cardVolume.setSelectedEntry(selected ? std::optional(driveEntries.at(row)) : std::nullopt);
+    if (!selected)
+        return;
+
+    const CardSelection selection = selectCard(cardVolume);
+    if (const auto &opened = cardVolume.driveEntry())
+        driveRoot = opened->root;
+    if (selection.clearMemo)
+        Memo2->clear();
+    for (const QString &line : selection.memoLines)
+        Memo2->appendPlainText(line);
+    bIniSD->setEnabled(selection.buttons.iniSD);
+    bAbort->setEnabled(selection.buttons.abort);
+    bClearFile->setEnabled(selection.buttons.clearFile);
+    bBrowse->setEnabled(selection.buttons.browse);
+}
+
+void TfMain::bBrowseClick()
+{
+    if (!cardVolume.selectedEntry() || !context.fSDMap)
+        return;
+    context.fSDMap->showMap(true);
+    context.fSDMap->show();
+    readFileParams(cardVolume);
+}
+
+void TfMain::bUnrecordedClick()
+{
+    if (context.fSDMap && context.fSDMap->bUnMarkRecorded->isEnabled())
+        context.fSDMap->bUnMarkRecordedClick();
+}
+
+void TfMain::connectCardMap(TfSDMap &map)
+{
+    map.mainWindow.card = [this] {
+        const DbFolder dataFolder(eDataDir->text());
+        return TfSDMap::CardSource{
+            SDFileName(),
+            {cardVolume.fileFirstSector, cardVolume.fileLastSector, cardVolume.usedSectors},
+            [dataFolder](const QString &number) { return dataFolder.hasFile(number); }};
+    };
+    map.mainWindow.blockClicked = [this](const CardMapClick &click) {
+        bUnrecorded->setEnabled(click.blockButtons);
+        if (!click.labels)
+            return;
+        lDataBlock->setText(click.labels->lDataBlock);
+        lDataBlockBeg->setText(click.labels->lDataBlockBeg);
+        lDataBlockEnd->setText(click.labels->lDataBlockEnd);
+    };
 }
 
 } // namespace th

@@ -52,12 +52,8 @@ void TfMain::connectHandlers()
     onClick(SpeedButton3, &TfMain::SpeedButton3Click);
 }
 
-// Card side: drive list, card map, transfer and preparation.
-void TfMain::ListBox1Click() {}
-void TfMain::bRefreshDiskListClick() {}
-void TfMain::bBrowseClick() {}
+// Card side: transfer and preparation.
 void TfMain::SaveAllNewSDData() {}
-void TfMain::bUnrecordedClick() {}
 
 // Registry and reports.
 void TfMain::ListBox2Click() {}

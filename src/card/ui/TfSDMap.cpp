@@ -3,6 +3,10 @@
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/WindowSettings.h"
+#include "card/CardFileLayout.h"
+#include "card/BlockRecordedFlag.h"
+#include "card/ui/CardMapTree.h"
+#include "common/UserDialogs.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -125,6 +129,9 @@ void TfSDMap::connectHandlers()
     onClick(bShowData, &TfSDMap::bShowDataClick);
     onClick(bStopShowData, &TfSDMap::bStopShowDataClick);
     onClick(bCopyToClipBoard, &TfSDMap::bCopyToClipBoardClick);
+    onClick(bRefreshMap, &TfSDMap::bRefreshMapClick);
+    onClick(bUnMarkRecorded, &TfSDMap::bUnMarkRecordedClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
 }
 
 void TfSDMap::FormCreate()
@@ -137,6 +144,83 @@ void TfSDMap::FormCreate()
 void TfSDMap::FormDestroy()
 {
     saveFormSettings(m_ini, this);
+}
+
+void TfSDMap::showMap(bool show)
+{
+    for (QPushButton *button : {bSaveDataToHD, bShowData, bUnMarkRecorded})
+        button->setEnabled(false);
+    const CardSource source = mainWindow.card ? mainWindow.card() : CardSource{};
+    const RegistrationCheck isRegistered =
+        source.isRegistered ? source.isRegistered : RegistrationCheck([](const QString &) { return false; });
+    CardMap map = buildCardMap(source.sdFileName, source.sectors, isRegistered);
+
+    lastUsedSector = map.lastUsedSector;
+    if (!map.blockHeaderBuffer.isEmpty())
+        blockHeaderBuffer = map.blockHeaderBuffer;
+    if (!map.thNumberString.isEmpty())
+        thNumberString = map.thNumberString;
+    m_nodes = std::move(map.nodes);
+    fillCardMapTree(*TreeView1, m_nodes);
+
+    if (map.mustShow(show)) {
+        this->show();
+        raise();
+        activateWindow();
+    }
+    bSaveAllNewDataToHD->setEnabled(map.newBlocks);
+}
+
+QList<qsizetype> TfSDMap::selectionPath() const
+{
+    QList<qsizetype> path;
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (selected.isEmpty())
+        return path;
+    for (QTreeWidgetItem *item = selected.first(); item; item = item->parent()) {
+        path.prepend(item->parent() ? item->parent()->indexOfChild(item) : TreeView1->indexOfTopLevelItem(item));
+    }
+    return path;
+}
+
+QTreeWidgetItem *TfSDMap::getDataBlockRootNode() const
+{
+    const auto index = dataBlockRootIndex(selectionPath());
+    return index ? TreeView1->topLevelItem(int(*index)) : nullptr;
+}
+
+void TfSDMap::TreeView1Click()
+{
+    const auto index = dataBlockRootIndex(selectionPath());
+    const bool known = index && *index < m_nodes.size();
+    const CardMapClick click = cardMapClick(known ? &m_nodes.at(*index) : nullptr);
+    for (QPushButton *button : {bShowData, bSaveDataToHD, bUnMarkRecorded})
+        button->setEnabled(click.blockButtons);
+    if (mainWindow.blockClicked)
+        mainWindow.blockClicked(click);
+}
+
+void TfSDMap::setDataBlockRecorded(QTreeWidgetItem *, bool set)
+{
+    const QString sdFileName = mainWindow.card ? mainWindow.card().sdFileName : QString();
+    th::setDataBlockRecorded(sdFileName, headerSector / cardfile::kSectorSize, set);
+}
+
+void TfSDMap::bUnMarkRecordedClick()
+{
+    QTreeWidgetItem *block = getDataBlockRootNode();
+    if (!block) {
+        m_dialogs.error(QStringLiteral("Не выбран блок данных"));
+        return;
+    }
+    headerSector = itemHeaderSector(*block) * cardfile::kSectorSize;
+    setDataBlockRecorded(block, false);
+    showMap(true);
+}
+
+void TfSDMap::bRefreshMapClick()
+{
+    showMap(true);
 }
 
 } // namespace th

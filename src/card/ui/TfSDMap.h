@@ -1,6 +1,13 @@
 #pragma once
 
+#include "card/CardMap.h"
+#include "card/CardMapClick.h"
+
+#include <QByteArray>
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
 
 class QPushButton;
 class QPlainTextEdit;
@@ -25,6 +32,45 @@ public:
 
     static constexpr QSize kDesignSize{980, 620};
 
+    // What a build reads from the main window at that moment: the card data
+    // file, the sector numbers of the selected card and the data folder's check.
+    struct CardSource
+    {
+        QString sdFileName;
+        CardFileSectors sectors;
+        RegistrationCheck isRegistered;
+    };
+    // Hooks into the main window, set when the windows are created.
+    struct MainWindowHooks
+    {
+        std::function<CardSource()> card;
+        // A click on the tree: the main window's service button and labels follow it.
+        std::function<void(const CardMapClick &)> blockClicked;
+    };
+    MainWindowHooks mainWindow;
+
+    // Builds the tree from the card data file; shows the window when asked,
+    // and always for a card without data. A file that cannot be read leaves
+    // the previous tree (FileError).
+    void showMap(bool show);
+    // The top-level block node holding the selection; none for no selection
+    // or one in the file node.
+    QTreeWidgetItem *getDataBlockRootNode() const;
+    void TreeView1Click();
+    // Writes the recorded flag of the block header at headerSector; the node is not used.
+    void setDataBlockRecorded(QTreeWidgetItem *node, bool set);
+    void bUnMarkRecordedClick();
+    void bRefreshMapClick();
+
+    // The file header's used-sector count, from the latest build.
+    std::int32_t lastUsedSector = 0;
+    // Number string of the instrument of the block last read.
+    QString thNumberString;
+    // Byte position of the block header that setDataBlockRecorded rewrites.
+    qint64 headerSector = 0;
+    // The last sector the latest build tested for the block magic.
+    QByteArray blockHeaderBuffer;
+
     QTreeWidget *TreeView1 = nullptr;
     QPushButton *bRefreshMap = nullptr;
     QPushButton *bShowData = nullptr;
@@ -42,12 +88,6 @@ public:
     WindowContext *context = nullptr;
     // Set by "Остановить": the listing ends after the sector it is listing.
     bool abortBrowsig = false;
-    // A block node of the tree keeps its header sector number under this role.
-    static constexpr int kHeaderSectorRole = Qt::UserRole;
-
-    // The top-level block node of the current tree item; nothing when no block is selected.
-    QTreeWidgetItem *getDataBlockRootNode() const;
-
 public slots:
     void bShowDataClick();
     void bStopShowDataClick();
@@ -58,9 +98,13 @@ private:
     void connectHandlers();
     void FormCreate();
     void FormDestroy();
+    // Child indexes from the top level down to the selected item; empty for none.
+    QList<qsizetype> selectionPath() const;
 
     TIniParameters &m_ini;
     UserDialogs &m_dialogs;
+    // The nodes shown in the tree, for the click rule.
+    QList<CardMapNode> m_nodes;
 };
 
 } // namespace th

@@ -5,6 +5,7 @@
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "card/BlockListing.h"
+#include "card/ui/CardMapTree.h"
 #include "common/UserDialogs.h"
 
 #include <QCheckBox>
@@ -26,16 +27,6 @@ void appendLines(QPlainTextEdit &memo, const QStringList &lines)
 }
 
 } // namespace
-
-QTreeWidgetItem *TfSDMap::getDataBlockRootNode() const
-{
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    while (item && item->parent())
-        item = item->parent();
-    if (!item || !item->data(0, kHeaderSectorRole).isValid())
-        return nullptr;
-    return item;
-}
 
 void TfSDMap::bShowDataClick()
 {
@@ -70,7 +61,7 @@ void TfSDMap::bShowDataClick()
     callbacks.addLines = [this](const QStringList &lines) { appendLines(*memo1, lines); };
     callbacks.beforeSector = [] { QCoreApplication::processEvents(); };
     callbacks.stopRequested = [this] { return abortBrowsig; };
-    BlockListing(excel).run(fileName, node->data(0, kHeaderSectorRole).toLongLong(), callbacks);
+    BlockListing(excel).run(fileName, itemHeaderSector(*node), callbacks);
 }
 
 void TfSDMap::bStopShowDataClick()

@@ -45,14 +45,25 @@ struct CardPreparationWindowTest : MainWindowFixture
         context->options.devices = {image.imagePath()};
         const QList<DriveEntry> entries = DriveList().entries(context->options.devices, {});
         EXPECT_EQ(entries.size(), 1);
-        main->ListBox1->addItem(entries.value(0).text());
-        main->ListBox1->setCurrentRow(0);
+        select(entries.value(0));
         formatter->image = &image;
         formatter->mountPoint = mounted.path();
         main->cardFormatter = formatter;
         main->seSize->setValue(0);
         main->bIniSD->setEnabled(true);
         dialogs.messages.clear();
+    }
+
+    // Selects the entry in the refreshed drive list as a click does; the
+    // selection's own lines are left out of the memo.
+    void select(const DriveEntry &entry)
+    {
+        main->bRefreshDiskListClick();
+        const auto found = main->ListBox1->findItems(entry.text(), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.text().toStdString();
+        main->ListBox1->setCurrentItem(found.first());
+        main->ListBox1Click();
+        main->Memo2->clear();
     }
 
     QStringList lines(const QPlainTextEdit *memo) const { return memo->toPlainText().split(u'\n'); }
@@ -110,6 +121,8 @@ TEST_F(CardPreparationWindowTest, NoDriveSelected)
 {
     main->ListBox1->clearSelection();
     main->ListBox1->setCurrentRow(-1);
+    main->ListBox1Click();
+    main->bIniSD->setEnabled(true);
     main->bIniSD->click();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не выбран SD")});
     EXPECT_FALSE(context->fFormat->isVisible());
@@ -126,9 +139,8 @@ TEST_F(CardPreparationWindowTest, ClearingKeepsTheMarkerAndEmptiesTheListing)
     context->options.cards = {image.rootPath()};
     const QList<DriveEntry> entries = DriveList().entries(context->options.devices, context->options.cards);
     ASSERT_EQ(entries.size(), 2);
-    main->ListBox1->clear();
-    main->ListBox1->addItem(entries.last().text());
-    main->ListBox1->setCurrentRow(0);
+    select(entries.last());
+    dialogs.messages.clear();
     main->bClearFile->setEnabled(true);
     const SectorBuffer marker = image.readSector(MarkerSector::kSector);
 

@@ -34,14 +34,18 @@ struct ListingWindowTest : MainWindowFixture
 
     QString dataFile() const { return card.filePath(QStringLiteral("TH_Data.bin")); }
 
-    // A block node with a child, the child selected, as the card map shows it.
-    void selectBlock(qint64 headerSector)
+    // Builds the card map from the card and clicks the first line under the
+    // block with that number (the file node stands before block 1).
+    void selectBlock(int number)
     {
-        auto *node = new QTreeWidgetItem(map->TreeView1, {QStringLiteral("Блок")});
-        node->setData(0, TfSDMap::kHeaderSectorRole, headerSector);
-        auto *child = new QTreeWidgetItem(node, {QStringLiteral("Прибор")});
-        map->TreeView1->setCurrentItem(child);
+        map->showMap(false);
+        QTreeWidgetItem *node = map->TreeView1->topLevelItem(number);
+        ASSERT_NE(node, nullptr) << number;
+        QTreeWidgetItem *line = node->child(0);
+        map->TreeView1->setCurrentItem(line);
+        emit map->TreeView1->itemClicked(line, 0);
     }
+    qint64 headerSectorOf(int number) const { return walkBlocks(dataFile()).blocks.at(number - 1).headerSector; }
 
     QStringList expected(qint64 headerSector, bool excel) const
     {
@@ -66,13 +70,13 @@ struct ListingWindowTest : MainWindowFixture
 
 TEST_F(ListingWindowTest, ListsTheSelectedBlockInBothForms)
 {
-    const qint64 header = walkBlocks(dataFile()).blocks.at(1).headerSector;
-    selectBlock(header);
+    const qint64 header = headerSectorOf(2);
+    selectBlock(2);
     for (const bool excel : {false, true}) {
         context->fMain->cbExcelFormat->setChecked(excel);
         map->bShowData->click();
         EXPECT_EQ(map->memo1->toPlainText().split(u'\n'), expected(header, excel)) << excel;
-        EXPECT_TRUE(map->TreeView1->topLevelItem(0)->isExpanded());
+        EXPECT_TRUE(map->TreeView1->topLevelItem(2)->isExpanded());
         expectPutBack();
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'|').toStdString();
@@ -89,8 +93,8 @@ TEST_F(ListingWindowTest, NoBlockSelected)
 
 TEST_F(ListingWindowTest, StopEndsTheListingAfterTheCurrentSector)
 {
-    const qint64 header = walkBlocks(dataFile()).blocks.at(0).headerSector;
-    selectBlock(header);
+    const qint64 header = headerSectorOf(1);
+    selectBlock(1);
     // The stop arrives while the listing lets events run before its second sector.
     int sectors = 0;
     QTimer timer;
@@ -112,13 +116,13 @@ TEST_F(ListingWindowTest, ProductionDateThatIsNoDatePutsTheWindowBack)
     BlockHeader header = blockHeaderFor(3);
     header.instrument.productionDate = {0x20, 0x19, 0x13, 0x01};
     CardFileBuilder builder;
-    const qint64 sector = builder.appendBlock(header, {Word48{}, Word48{}, Word48{}});
+    builder.appendBlock(header, {Word48{}, Word48{}, Word48{}});
     QFile file(dataFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(builder.bytes());
     file.close();
 
-    selectBlock(sector);
+    selectBlock(1);
     map->bShowData->click();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
@@ -128,8 +132,8 @@ TEST_F(ListingWindowTest, ProductionDateThatIsNoDatePutsTheWindowBack)
 
 TEST_F(ListingWindowTest, CopyPutsEveryLineWithCrLf)
 {
-    const qint64 header = walkBlocks(dataFile()).blocks.at(0).headerSector;
-    selectBlock(header);
+    const qint64 header = headerSectorOf(1);
+    selectBlock(1);
     map->bShowData->click();
     map->bCopyToClipBoardClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected(header, false).join(QStringLiteral("\r\n")) + "\r\n");

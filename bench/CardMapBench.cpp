@@ -1,0 +1,131 @@
+// The card map of a card data file with 5,000 blocks: the model alone, and the
+// model put into the window's tree. Each is timed against a sequential read of
+// the same file in the same iteration; the "ratio" counter is map time over
+// reference time.
+#include "card/CardFileBuilder.h"
+#include "card/CardMap.h"
+#include "card/CardWord.h"
+#include "card/DescriptorText.h"
+#include "card/ui/CardMapTree.h"
+#include "common/TimeBase.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBlocks = 5000;
+constexpr int kWordsPerBlock = 60;
+constexpr qint64 kReadChunk = 32 * 1024;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Blocks of two instruments, half of them recorded.
+QByteArray cardBytes()
+{
+    th::CardFileBuilder builder;
+    const th::DeviceMinute first = th::date2min(th::toDateTime(QDate(2024, 1, 1)));
+    const QList<th::Word48> words(kWordsPerBlock, th::encodeMeasurement({456, 215, 523, 198, true}));
+    for (int i = 0; i < kBlocks; ++i) {
+        th::BlockHeader h = th::blockHeaderFor(kWordsPerBlock);
+        h.recordedFlag = i % 2;
+        h.instrument.numberField =
+            th::encodeNumberField(i % 3 ? QStringLiteral("TH-01_____001234") : QStringLiteral("TH-02_____005678"));
+        h.instrument.productionDate = th::encodeBcdDate(QDate(2023, 5, 1));
+        const th::DeviceMinute start = first + th::DeviceMinute(i) * kWordsPerBlock;
+        h.startTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, start, 0, false));
+        h.endTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, start + kWordsPerBlock - 1, 0, false));
+        builder.appendBlock(h, words);
+    }
+    return builder.bytes();
+}
+
+double readSequentially(const QString &path)
+{
+    const auto start = Clock::now();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    while (file.read(chunk.data(), kReadChunk) > 0)
+        benchmark::DoNotOptimize(chunk.data());
+    return secondsSince(start);
+}
+
+th::CardMap buildMap(const QString &path)
+{
+    return th::buildCardMap(path, {4128, 6176, 0},
+                            [](const QString &number) { return number.startsWith(QLatin1String("TH-01")); });
+}
+
+template <class Work>
+void timeAgainstReference(benchmark::State &state, Work work)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TH_Data.bin"));
+    QFile file(path);
+    const QByteArray bytes = cardBytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+    file.close();
+    double workSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        referenceSeconds += readSequentially(path);
+        const auto start = Clock::now();
+        work(path);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        workSeconds += seconds;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["reference_ms"] = referenceSeconds * 1000 / double(state.iterations());
+    state.counters["ratio"] = workSeconds / referenceSeconds;
+}
+
+void BM_CardMapModel(benchmark::State &state)
+{
+    timeAgainstReference(state, [](const QString &path) {
+        const th::CardMap map = buildMap(path);
+        if (map.blockCount() != kBlocks)
+            std::abort();
+    });
+}
+
+void BM_CardMapModelAndTree(benchmark::State &state)
+{
+    QTreeWidget tree;
+    timeAgainstReference(state, [&tree](const QString &path) {
+        th::fillCardMapTree(tree, buildMap(path).nodes);
+        if (tree.topLevelItemCount() != kBlocks + 1)
+            std::abort();
+    });
+}
+
+BENCHMARK(BM_CardMapModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CardMapModelAndTree)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "app/CardDrives.h"
+#include "app/Command.h"
+#include "app/Commands.h"
+#include "app/CommandDialogs.h"
+#include "app/SelectedCard.h"
+#include "card/CardMap.h"
+#include "card/CardMapLines.h"
+#include "database/DbFolder.h"
+
+#include <QTextStream>
+
+namespace th {
+
+namespace {
+
+void printLines(QTextStream &stream, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        stream << line << '\n';
+}
+
+QString cardArgument(CommandContext &context)
+{
+    CommandArguments args(context.arguments);
+    const QString card = args.positional(QStringLiteral("CARD"));
+    args.finish();
+    return card;
+}
+
+} // namespace
+
+int runDrivesCommand(CommandContext &context)
+{
+    CommandArguments(context.arguments).finish();
+    for (const DriveEntry &entry : cardDrives(context.options, context.clock))
+        context.out << entry.text() << '\n';
+    return 0;
+}
+
+int runCardInfoCommand(CommandContext &context)
+{
+    const QString card = cardArgument(context);
+    CommandDialogs dialogs(context.err, context.err, false);
+    const SelectedCard selected = selectCardArgument(card, dialogs);
+    printLines(context.out, selected.selection.memoLines);
+    return selected.exitCode();
+}
+
+int runMapCommand(CommandContext &context)
+{
+    const QString card = cardArgument(context);
+    CommandDialogs dialogs(context.err, context.err, false);
+    const SelectedCard selected = selectCardArgument(card, dialogs);
+    if (!selected.selection.initialised()) {
+        // The window offers no map then; the reason has gone to the dialogs,
+        // except for a volume that could not be opened.
+        if (!selected.selection.notInitialised)
+            printLines(context.err, selected.selection.memoLines);
+        return selected.exitCode();
+    }
+    const DbFolder dataFolder(context.dataDir());
+    const CardMap map = buildCardMap(selected.sdFileName, selected.sectors,
+                                     [&](const QString &number) { return dataFolder.hasFile(number); });
+    printLines(context.out, cardMapLines(map.nodes));
+    return 0;
+}
+
+} // namespace th

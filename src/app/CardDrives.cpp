@@ -1,0 +1,98 @@
+#include "app/CardDrives.h"
+
+#include "app/CommandLine.h"
+#include "app/DemoCard.h"
+#include "card/DataFileHeaderProbe.h"
+#include "common/Errors.h"
+#include "platform/DriveList.h"
+#include "platform/MountInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace th {
+
+namespace {
+
+QString canonicalOrSelf(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// The device mounted at a folder, when a block volume is mounted there.
+std::optional<QString> deviceMountedAt(const QString &folder)
+{
+    QFile file(DriveSources().mountInfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<QString> device;
+    for (const MountEntry &mount : parseMountInfo(QString::fromUtf8(file.readAll()))) {
+        if (mount.isBlockVolume() && canonicalOrSelf(mount.mountPoint) == folder)
+            device = mount.source; // the last mount on a folder is the one seen there
+    }
+    return device;
+}
+
+std::optional<DriveEntry> findEntry(const QList<DriveEntry> &entries, DriveEntry::Kind kind,
+                                    const QString &root, const QString &device)
+{
+    for (const DriveEntry &entry : entries) {
+        const bool sameRoot = root.isEmpty() || canonicalOrSelf(entry.root) == root;
+        const bool sameDevice = device.isEmpty() || canonicalOrSelf(entry.device) == device;
+        if (entry.kind == kind && sameRoot && sameDevice)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<DriveEntry> cardDrives(const GlobalOptions &options, const Clock &clock)
+{
+    const DriveList drives;
+    QList<DriveEntry> entries = drives.entries(options.devices, options.cards);
+    if (options.demo && entries.isEmpty())
+        entries = drives.entries(options.devices, QStringList(options.cards) << DemoCard::ensure(clock));
+    return entries;
+}
+
+DriveEntry cardEntry(const QString &card)
+{
+    const QFileInfo info(card);
+    if (!info.exists())
+        throw FileError(QStringLiteral("Карта \"%1\" не найдена").arg(card));
+    const QString path = canonicalOrSelf(card);
+    const DriveList drives;
+    std::optional<DriveEntry> entry;
+    if (info.isDir()) {
+        if (const auto device = deviceMountedAt(path))
+            entry = findEntry(drives.entries({*device}, {}), DriveEntry::Kind::Volume, path, {});
+        if (!entry)
+            entry = findEntry(drives.entries({}, {path}), DriveEntry::Kind::CardFolder, path, {});
+    } else {
+        const QList<DriveEntry> entries = drives.entries({path}, {});
+        entry = findEntry(entries, DriveEntry::Kind::Volume, {}, path);
+        if (!entry)
+            entry = findEntry(entries, DriveEntry::Kind::Device, {}, path);
+    }
+    if (!entry)
+        throw FileError(QStringLiteral("Карта \"%1\" не найдена среди устройств: нет носителя или не удаётся "
+                                       "определить его размер")
+                            .arg(card));
+    return *entry;
+}
+
+QString cardDataFile(const QString &card)
+{
+    const DriveEntry entry = cardEntry(card);
+    const QString path = data_file_header::dataFilePath(entry);
+    if (path.isEmpty())
+        throw FileError(QStringLiteral("Карта %1 не смонтирована: файл %2 недоступен")
+                            .arg(entry.device, data_file_header::kFileName));
+    return path;
+}
+
+} // namespace th

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "card/CardMapNode.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace th {
+
+// The card data file's numbers that the selection read from the card's volume:
+// shown under the file node.
+struct CardFileSectors
+{
+    std::uint32_t fileFirstSector = 0;
+    std::uint32_t fileLastSector = 0;
+    std::uint32_t usedSectors = 0;
+};
+
+// Whether an instrument, given by its number string, has a database file.
+using RegistrationCheck = std::function<bool(const QString &numberString)>;
+
+// The card map: the file node and one node per data block, in file order,
+// with what a build learns besides the tree.
+struct CardMap
+{
+    QList<CardMapNode> nodes;
+    // The file header's used-sector count.
+    std::int32_t lastUsedSector = 0;
+    // Some block is not recorded or belongs to an unregistered instrument.
+    bool newBlocks = false;
+    // Number string of the last block listed; empty when no block was listed.
+    QString thNumberString;
+    // The last sector the walk tested for the block magic; empty when none.
+    QByteArray blockHeaderBuffer;
+
+    // A card without data: the map is shown whatever the caller asked.
+    bool isEmptyCard() const { return lastUsedSector == 0; }
+    bool mustShow(bool showFlag) const { return showFlag || isEmptyCard(); }
+    qsizetype blockCount() const { return nodes.isEmpty() ? 0 : nodes.size() - 1; }
+};
+
+// Reads the card data file and builds its map. FileError when the file
+// cannot be opened or read; the caller's previous map then stays as it was.
+CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
+                     const RegistrationCheck &isRegistered);
+
+} // namespace th

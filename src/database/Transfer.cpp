@@ -1,0 +1,213 @@
+#include "database/Transfer.h"
+
+#include "card/BlockRecordedFlag.h"
+#include "common/Clock.h"
+#include "common/Errors.h"
+#include "common/UserDialogs.h"
+#include "database/BlockRecords.h"
+#include "database/DbFile.h"
+#include "database/DbFolder.h"
+#include "database/RegistrationAsker.h"
+#include "database/TransferProgress.h"
+#include "database/TransferTexts.h"
+
+#include <utility>
+
+namespace th {
+
+namespace {
+
+// Throws an error of the same kind with a new message.
+[[noreturn]] void rethrowAs(const Error &e, const QString &message)
+{
+    if (dynamic_cast<const FileError *>(&e))
+        throw FileError(message);
+    if (dynamic_cast<const ConversionError *>(&e))
+        throw ConversionError(message);
+    if (dynamic_cast<const DeviceError *>(&e))
+        throw DeviceError(message);
+    throw Error(message);
+}
+
+[[noreturn]] void rethrowNotWritten(const Error &e, const QList<int> &blockNumbers)
+{
+    rethrowAs(e, e.message() + QLatin1Char('\n') + transfertext::blockNotWritten(blockNumbers));
+}
+
+} // namespace
+
+Transfer::Transfer(UserDialogs &dialogs, RegistrationAsker &asker, TransferProgress &progress, const Clock &clock)
+    : m_dialogs(dialogs)
+    , m_asker(asker)
+    , m_progress(progress)
+    , m_clock(clock)
+{
+}
+
+const ActualHeader &Transfer::processActualHeader(const TransferBlock &block)
+{
+    m_actual = th::processActualHeader(m_cardFile, block.headerSector);
+    return m_actual;
+}
+
+QString Transfer::dbFilePath() const
+{
+    return DbFolder(m_dataFolder).filePath(m_actual.thNumberString);
+}
+
+bool Transfer::dbFileExists() const
+{
+    return DbFile(dbFilePath()).exists();
+}
+
+bool Transfer::createDBFile()
+{
+    const DbFile file(dbFilePath());
+    const std::optional<NewInstrumentEntry> entry = m_asker.askNewInstrument(m_actual.thNumberString);
+    if (!entry || !entry->dataOK())
+        return false;
+    file.create(entry->newDBRecordHeader(m_actual.header), DbFile::Flush::Later);
+    m_createdFiles << file.path();
+    return true;
+}
+
+void Transfer::writeBlockToDB(const TransferBlock &block)
+{
+    try {
+        writeBlockUnflushed(block);
+    } catch (const Error &e) {
+        failBlock(e, block.number);
+    }
+    completeWrittenBlocks();
+}
+
+void Transfer::writeBlockUnflushed(const TransferBlock &block)
+{
+    processActualHeader(block);
+    WrittenBlock written{block, dbFilePath(),
+                         {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
+    try {
+        const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
+        // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
+        const DateTime now = toDateTime(m_clock.now());
+        DbFile(written.dbFilePath)
+            .writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now, DbFile::Flush::Later);
+        written.lines << transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute,
+                                                    stream.byteLength())
+                      << transfertext::blockWrittenOk() << transfertext::blankLine();
+    } catch (const Error &) {
+        // The block's first lines are shown before the error, after those of the blocks before it.
+        completeWrittenBlocks();
+        for (const QString &line : written.lines)
+            m_progress.addLine(line);
+        throw;
+    }
+    m_written.append(written);
+}
+
+void Transfer::completeWrittenBlocks()
+{
+    const QList<WrittenBlock> written = std::exchange(m_written, {});
+    QStringList files = std::exchange(m_createdFiles, {});
+    QList<int> numbers;
+    QList<qint64> sectors;
+    for (const WrittenBlock &w : written) {
+        numbers << w.block.number;
+        sectors << w.block.headerSector;
+        if (!files.contains(w.dbFilePath))
+            files << w.dbFilePath;
+    }
+    try {
+        for (const QString &file : files)
+            DbFile(file).flush();
+    } catch (const Error &e) {
+        if (numbers.isEmpty())
+            throw;
+        rethrowNotWritten(e, numbers);
+    }
+    if (written.isEmpty())
+        return;
+    try {
+        setDataBlocksRecorded(m_cardFile, sectors);
+    } catch (const Error &e) {
+        rethrowAs(e, transfertext::blockNotMarked(numbers) + e.message());
+    }
+    for (const WrittenBlock &w : written) {
+        for (const QString &line : w.lines)
+            m_progress.addLine(line);
+    }
+}
+
+void Transfer::failBlock(const Error &e, int blockNumber)
+{
+    try {
+        completeWrittenBlocks();
+    } catch (const Error &earlier) {
+        rethrowAs(earlier, earlier.message() + QLatin1Char('\n') + e.message() + QLatin1Char('\n')
+                               + transfertext::blockNotWritten({blockNumber}));
+    }
+    rethrowNotWritten(e, {blockNumber});
+}
+
+void Transfer::writeSelectedBlockToDB(const std::optional<TransferBlock> &block)
+{
+    if (!block) {
+        m_dialogs.error(transfertext::noBlockSelected());
+        return;
+    }
+    handleBlock(*block);
+    completeWrittenBlocks();
+}
+
+void Transfer::handleBlock(const TransferBlock &block)
+{
+    bool write = false;
+    try {
+        processActualHeader(block);
+        if (!dbFileExists()) {
+            if (!m_dialogs.confirm(transfertext::registerQuestion(m_actual.thNumberString), ConfirmButtons::YesNo,
+                                   MessageIcon::Question)
+                || !createDBFile()) {
+                return;
+            }
+            m_progress.instrumentRegistered(m_actual.thNumberString);
+            write = true;
+        } else {
+            write = !m_actual.blockMarkedAsRecorded || m_forcedReading
+                    || m_dialogs.confirm(transfertext::overwriteQuestion(), ConfirmButtons::YesNo,
+                                         MessageIcon::Warning);
+        }
+        if (write)
+            writeBlockUnflushed(block);
+    } catch (const Error &e) {
+        failBlock(e, block.number);
+    }
+}
+
+int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks)
+{
+    m_forcedReading = button == TransferButton::AllBlocks;
+    int count = 0;
+    for (const TransferBlock &block : blocks) {
+        try {
+            processActualHeader(block);
+        } catch (const Error &e) {
+            failBlock(e, block.number);
+        }
+        if (m_actual.blockMarkedAsRecorded && !m_forcedReading)
+            continue;
+        ++count;
+        handleBlock(block);
+        m_progress.blockVisited(block.number);
+    }
+    completeWrittenBlocks();
+    if (count == 0) {
+        m_dialogs.information(transfertext::noNewBlocks());
+        return 0;
+    }
+    m_progress.addLine(transfertext::runFinished());
+    m_progress.addLine(transfertext::runSummary(count));
+    return count;
+}
+
+} // namespace th

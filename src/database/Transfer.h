@@ -1,0 +1,94 @@
+#pragma once
+
+#include "database/ActualHeader.h"
+#include "database/TransferBlock.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace th {
+
+class Clock;
+class Error;
+class RegistrationAsker;
+class TransferProgress;
+class UserDialogs;
+
+// The buttons that start a run over all blocks.
+enum class TransferButton {
+    AllNewBlocks, // "Все новые блоки", and "Перенос данных"
+    AllBlocks,    // "Все блоки": recorded flags are ignored
+};
+
+// Moves card blocks into their instruments' database files and marks them as
+// recorded on the card. The card map window and the main window keep one for
+// the run (it remembers forcedReading); the command line makes its own.
+// Errors that stop a block are thrown as th::Error; the block is then not
+// marked as recorded and the message says so. Within one call the blocks'
+// database files are flushed together before any of them is marked, which
+// spares a flush per block; the lines of a block are shown once it is marked.
+class Transfer
+{
+public:
+    Transfer(UserDialogs &dialogs, RegistrationAsker &asker, TransferProgress &progress, const Clock &clock);
+
+    void setCardFile(const QString &cardFileName) { m_cardFile = cardFileName; }
+    void setDataFolder(const QString &dataFolder) { m_dataFolder = dataFolder; }
+    bool forcedReading() const { return m_forcedReading; }
+
+    // Reads the block's header; the block being handled from now on.
+    const ActualHeader &processActualHeader(const TransferBlock &block);
+    const ActualHeader &actualHeader() const { return m_actual; }
+    // The database file of the block being handled; FileError for a number
+    // string that cannot name a file in the data folder.
+    QString dbFilePath() const;
+    bool dbFileExists() const;
+    // Registers the instrument of the block being handled: asks for the
+    // entry and creates its file (never over an existing one), flushed with
+    // the blocks written next. False when the user cancels; nothing is
+    // created then.
+    bool createDBFile();
+
+    // Writes one block into its existing database file, flushes it, then
+    // marks the block as recorded on the card.
+    void writeBlockToDB(const TransferBlock &block);
+    // Decides whether and how a block is written (registration, overwrite question).
+    void writeSelectedBlockToDB(const std::optional<TransferBlock> &block);
+    // Runs over the blocks in map order; gives the number of blocks handled.
+    int bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks);
+
+private:
+    // A block written into its database file but not yet flushed and marked.
+    struct WrittenBlock
+    {
+        TransferBlock block;
+        QString dbFilePath;
+        QStringList lines;
+    };
+
+    void handleBlock(const TransferBlock &block);
+    void writeBlockUnflushed(const TransferBlock &block);
+    // Flushes the database files of the written blocks, only then marks the
+    // blocks on the card (one flush of the card), and shows their lines.
+    void completeWrittenBlocks();
+    // Completes the blocks written so far, then throws the error of a block
+    // that was not written.
+    [[noreturn]] void failBlock(const Error &e, int blockNumber);
+
+    UserDialogs &m_dialogs;
+    RegistrationAsker &m_asker;
+    TransferProgress &m_progress;
+    const Clock &m_clock;
+    QString m_cardFile;
+    QString m_dataFolder;
+    bool m_forcedReading = false;
+    ActualHeader m_actual;
+    QList<WrittenBlock> m_written;
+    // Files registered in this call, flushed with the written blocks.
+    QStringList m_createdFiles;
+};
+
+} // namespace th

@@ -1,0 +1,106 @@
+#include "database/TransferTexts.h"
+
+#include <QStringList>
+
+namespace th::transfertext {
+
+namespace {
+
+QString registerPrefix()
+{
+    return QStringLiteral("Термогигрометр ");
+}
+
+QString registerSuffix()
+{
+    return QStringLiteral(" в базе данных отсутствует. Зарегистрировать его?");
+}
+
+QString numberList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts << QStringLiteral("№%1").arg(n);
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString blockStarted(int blockNumber)
+{
+    return QStringLiteral("Начата запись блока №%1").arg(blockNumber);
+}
+
+QString blockWritten(const QString &numberString, DateTime blockStart, qint64 byteLength)
+{
+    return QStringLiteral("Блок данных с Термогигрометра ") + numberString + QStringLiteral("  (начало блока ")
+           + dateTimeText(blockStart) + QStringLiteral(") длина записанного блока - ") + QString::number(byteLength)
+           + QStringLiteral(" байт");
+}
+
+QString blockWrittenOk()
+{
+    return QStringLiteral("Блок успешно записан");
+}
+
+QString blankLine()
+{
+    return QStringLiteral(" ");
+}
+
+QString noBlockSelected()
+{
+    return QStringLiteral("Не выбран блок данных");
+}
+
+QString registerQuestion(const QString &numberString)
+{
+    return registerPrefix() + numberString + registerSuffix();
+}
+
+bool isRegisterQuestion(const QString &text)
+{
+    return text.startsWith(registerPrefix()) && text.endsWith(registerSuffix());
+}
+
+QString overwriteQuestion()
+{
+    return QStringLiteral("Блок уже отмечен как записанный. Перезаписать его?");
+}
+
+QString noNewBlocks()
+{
+    return QStringLiteral("Нет новых блоков для сохранения на ПК");
+}
+
+QString runFinished()
+{
+    return QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН");
+}
+
+QString runSummary(int count)
+{
+    return QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: %1.").arg(count);
+}
+
+QString blockNotWritten(const QList<int> &blockNumbers)
+{
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 не записан в базу данных и не отмечен на карте как записанный.")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 не записаны в базу данных и не отмечены на карте как записанные.")
+        .arg(numberList(blockNumbers));
+}
+
+QString blockNotMarked(const QList<int> &blockNumbers)
+{
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 записан в базу данных, но не отмечен на карте как записанный: ")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 записаны в базу данных, но не отмечены на карте как записанные: ")
+        .arg(numberList(blockNumbers));
+}
+
+} // namespace th::transfertext

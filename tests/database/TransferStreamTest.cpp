@@ -1,0 +1,139 @@
+#include "TransferTestCard.h"
+
+#include "common/Errors.h"
+#include "database/ActualHeader.h"
+#include "database/BlockRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace th;
+using namespace th::test;
+
+namespace {
+
+const DeviceMinute kProduction = minuteOf({2019, 2, 9});
+const DeviceMinute kStart = minuteOf({2019, 3, 1}, 8, 0);
+
+MinuteRecord recordOf(DeviceMinute minute, int seed, std::uint16_t ranges = kTestRanges, bool rangeChecking = true)
+{
+    const Measurement m = measurementFor(seed, rangeChecking);
+    MinuteRecord r;
+    r.minute = minute;
+    r.rangeWord = ranges;
+    r.Rh_int = static_cast<std::int16_t>(m.Rh_int);
+    r.T_Int = static_cast<std::int16_t>(m.T_Int);
+    r.Rh_ext = static_cast<std::int16_t>(m.Rh_ext);
+    r.T_ext = static_cast<std::int16_t>(m.T_ext);
+    r.rangeChecking = rangeChecking ? 1 : 0;
+    return r;
+}
+
+struct StreamCase
+{
+    const char *name;
+    QList<Word48> words;
+    std::vector<MinuteRecord> records;
+    DeviceMinute maxMinute;
+};
+
+BlockRecords streamOf(const QList<Word48> &words)
+{
+    TransferFolders folders;
+    CardFileBuilder builder;
+    const qint64 sector = builder.appendBlock(headerFor(TestInstrument{}, words), words);
+    folders.writeCard(builder);
+    return buildHDFile(folders.cardFile(), sector, kProduction);
+}
+
+} // namespace
+
+TEST(TransferStream, ReadingsBecomeMinuteRecords)
+{
+    const Word48 zero{};
+    const std::vector<StreamCase> cases = {
+        {"readings count on from the time setting", {settingAt(kStart), readingWord(1), readingWord(2), readingWord(3)},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 2, 3)}, kStart + 2},
+        {"readings before the first setting have no minute and are skipped",
+         {readingWord(7), readingWord(8), settingAt(kStart), readingWord(1)}, {recordOf(kStart, 1)}, kStart},
+        {"a range setting sets minute and range word",
+         {settingAt(kStart), readingWord(1), settingAt(kStart + 100, 0x2211, kRangeSettingWord), readingWord(2)},
+         {recordOf(kStart, 1), recordOf(kStart + 100, 2, 0x2211)}, kStart + 100},
+        {"the range checking bit of each reading is kept",
+         {settingAt(kStart), readingWord(1, false), readingWord(2, true)},
+         {recordOf(kStart, 1, kTestRanges, false), recordOf(kStart + 1, 2)}, kStart + 1},
+        {"zero words and unknown kinds do nothing",
+         {settingAt(kStart), zero, readingWord(1), Word48{0x50, 1, 2, 3, 4, 5}, readingWord(2)},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2)}, kStart + 1},
+        {"readings before the production day count only for the highest minute",
+         {settingAt(kProduction - 2), readingWord(1), readingWord(2), readingWord(3)},
+         {recordOf(kProduction, 3)}, kProduction},
+        {"readings only before the production day give an empty stream",
+         {settingAt(kProduction - 10), readingWord(1)}, {}, kProduction - 10},
+        {"a clock set back gives the same minute twice, both in card order",
+         {settingAt(kStart), readingWord(1), readingWord(2), settingAt(kStart + 1), readingWord(3)},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 1, 3)}, kStart + 1},
+        {"a block without readings", {settingAt(kStart)}, {}, 0},
+        {"a header alone with no data sector", {}, {}, 0},
+    };
+    for (const StreamCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BlockRecords stream = streamOf(c.words);
+        EXPECT_EQ(stream.records, c.records);
+        EXPECT_EQ(stream.maxMinute, c.maxMinute);
+        EXPECT_EQ(stream.byteLength(), static_cast<qint64>(c.records.size()) * 16);
+    }
+}
+
+TEST(TransferStream, MinuteAndRangeCarryOverFromSectorToSector)
+{
+    const int count = 3 * cardfile::kWordsPerSector + 10;
+    const BlockRecords stream = streamOf(wordsFrom(kStart, count));
+    ASSERT_EQ(stream.nRec(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(stream.records[static_cast<std::size_t>(i)], recordOf(kStart + i, static_cast<int>(kStart) + i)) << i;
+    EXPECT_EQ(stream.maxMinute, kStart + count - 1);
+}
+
+TEST(TransferStream, ABlockRunningPastTheEndOfTheFileIsRefused)
+{
+    TransferFolders folders;
+    CardFileBuilder builder;
+    const QList<Word48> words = wordsFrom(kStart, 10);
+    BlockHeader header = headerFor(TestInstrument{}, words);
+    header.blockLength = 1000;
+    const qint64 sector = builder.appendBlock(header, words);
+    folders.writeCard(builder);
+    EXPECT_THROW(buildHDFile(folders.cardFile(), sector, kProduction), FileError);
+}
+
+TEST(TransferStream, ActualHeaderGivesWhatTheTransferNeeds)
+{
+    TransferFolders folders;
+    CardFileBuilder builder;
+    const QList<Word48> words = wordsFrom(kStart, 3);
+    builder.appendBlock(headerFor(TestInstrument{}, words), words);
+    const qint64 recordedSector = builder.appendBlock(headerFor(TestInstrument{}, words, true), words);
+    folders.writeCard(builder);
+
+    const ActualHeader actual = processActualHeader(folders.cardFile(), recordedSector);
+    EXPECT_EQ(actual.headerSector, recordedSector);
+    EXPECT_EQ(actual.thNumberString, QStringLiteral("TH-01_____001234"));
+    EXPECT_EQ(actual.productionMinute, kProduction);
+    EXPECT_EQ(actual.blockStartMinute, min2date(kStart));
+    EXPECT_TRUE(actual.blockMarkedAsRecorded);
+    EXPECT_FALSE(processActualHeader(folders.cardFile(), 1).blockMarkedAsRecorded);
+}
+
+TEST(TransferStream, ActualHeaderRefusesDamagedHeaders)
+{
+    TransferFolders folders;
+    CardFileBuilder builder;
+    const QList<Word48> words = wordsFrom(kStart, 3);
+    BlockHeader badDate = headerFor(TestInstrument{}, words);
+    badDate.instrument.productionDate = {0x20, 0x19, 0x02, 0x30};
+    const qint64 badDateSector = builder.appendBlock(badDate, words);
+    folders.writeCard(builder);
+    EXPECT_THROW(processActualHeader(folders.cardFile(), badDateSector), ConversionError);
+    EXPECT_THROW(processActualHeader(folders.cardFile(), badDateSector + 1), FileError); // a data sector
+    EXPECT_THROW(processActualHeader(folders.root.filePath(QStringLiteral("missing.bin")), 1), FileError);
+}
