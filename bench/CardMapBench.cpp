@@ -8,6 +8,7 @@
 #include "card/DescriptorText.h"
 #include "card/ui/CardMapTree.h"
 #include "common/TimeBase.h"
+#include "WindowBenchmarkMain.h"
 
 #include <QApplication>
 #include <QDate>
@@ -121,11 +122,5 @@ BENCHMARK(BM_CardMapModelAndTree)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "database/DetailedTable.h"
 #include "database/MinuteRecord.h"
 #include "database/ui/TfDetailedTable.h"
+#include "WindowBenchmarkMain.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -115,11 +116,5 @@ BENCHMARK(BM_DayTableInTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "card/ui/TfSDMap.h"
 #include "common/Clock.h"
 #include "common/UserDialogs.h"
+#include "WindowBenchmarkMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,11 +118,5 @@ BENCHMARK(BM_ListingIntoTheWindow)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
