@@ -1,3 +1,4 @@
+#include "app/CardDrives.h"
 #include "app/Command.h"
 #include "app/CommandDialogs.h"
 #include "app/Commands.h"
@@ -6,11 +7,9 @@
 #include "card/CardVolume.h"
 #include "card/PreparationView.h"
 #include "common/Errors.h"
-#include "platform/DriveList.h"
 #include "platform/ExfatFormatter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace th {
@@ -49,26 +48,6 @@ public:
     QStringList infoLines;
 };
 
-QString canonicalOrAbsolute(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-// Only a removable card of the drive list, or a device the user named, is formatted.
-DriveEntry preparedCard(const QString &device, const QStringList &namedDevices)
-{
-    const QString wanted = canonicalOrAbsolute(device);
-    for (const DriveEntry &entry : DriveList().entries(namedDevices, {})) {
-        if (entry.hasRawVolume() && (entry.device == wanted || canonicalOrAbsolute(entry.root) == wanted))
-            return entry;
-    }
-    throw DeviceError(QStringLiteral("%1 - не съёмная карта из списка устройств; устройство, которое не "
-                                     "значится съёмным, подготавливается, только если названо ключом --device")
-                          .arg(device));
-}
-
 } // namespace
 
 int runPrepareCommand(CommandContext &context)
@@ -84,7 +63,7 @@ int runPrepareCommand(CommandContext &context)
 
     CommandDialogs dialogs(context.err, context.err, yes);
     CardVolume volume(dialogs);
-    volume.setSelectedEntry(preparedCard(device, context.options.devices));
+    volume.setSelectedEntry(preparedCardEntry(device, context.options.devices));
     ExfatFormatter formatter;
     PrintedPreparationView view;
     CardPreparation preparation(volume, formatter, view, QDir::currentPath());

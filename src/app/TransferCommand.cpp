@@ -4,14 +4,12 @@
 #include "app/Commands.h"
 
 #include "card/BlockWalk.h"
-#include "card/CardFileLayout.h"
 #include "database/RegistrationAsker.h"
 #include "database/Transfer.h"
 #include "database/TransferProgress.h"
 #include "database/TransferTexts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace th {
