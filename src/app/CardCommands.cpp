@@ -1,7 +1,7 @@
 #include "app/CardDrives.h"
 #include "app/Command.h"
 #include "app/Commands.h"
-#include "app/ConsoleDialogs.h"
+#include "app/CommandDialogs.h"
 #include "app/SelectedCard.h"
 #include "card/CardMap.h"
 #include "card/CardMapLines.h"
@@ -40,7 +40,7 @@ int runDrivesCommand(CommandContext &context)
 int runCardInfoCommand(CommandContext &context)
 {
     const QString card = cardArgument(context);
-    ConsoleDialogs dialogs(context.err);
+    CommandDialogs dialogs(context.err, context.err, false);
     const SelectedCard selected = selectCardArgument(card, dialogs);
     printLines(context.out, selected.selection.memoLines);
     return selected.exitCode();
@@ -49,7 +49,7 @@ int runCardInfoCommand(CommandContext &context)
 int runMapCommand(CommandContext &context)
 {
     const QString card = cardArgument(context);
-    ConsoleDialogs dialogs(context.err);
+    CommandDialogs dialogs(context.err, context.err, false);
     const SelectedCard selected = selectCardArgument(card, dialogs);
     if (!selected.selection.initialised()) {
         // The window offers no map then; the reason has gone to the dialogs,

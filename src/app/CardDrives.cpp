@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoCard.h"
+#include "card/DataFileHeaderProbe.h"
 #include "common/Errors.h"
 #include "platform/DriveList.h"
 #include "platform/MountInfo.h"
@@ -15,10 +16,11 @@ namespace th {
 
 namespace {
 
-QString canonicalOrSelf(const QString &path)
+QString canonicalOrAbsolute(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 // The device mounted at a folder, when a block volume is mounted there.
@@ -29,7 +31,7 @@ std::optional<QString> deviceMountedAt(const QString &folder)
         return std::nullopt;
     std::optional<QString> device;
     for (const MountEntry &mount : parseMountInfo(QString::fromUtf8(file.readAll()))) {
-        if (mount.isBlockVolume() && canonicalOrSelf(mount.mountPoint) == folder)
+        if (mount.isBlockVolume() && canonicalOrAbsolute(mount.mountPoint) == folder)
             device = mount.source; // the last mount on a folder is the one seen there
     }
     return device;
@@ -39,8 +41,8 @@ std::optional<DriveEntry> findEntry(const QList<DriveEntry> &entries, DriveEntry
                                     const QString &root, const QString &device)
 {
     for (const DriveEntry &entry : entries) {
-        const bool sameRoot = root.isEmpty() || canonicalOrSelf(entry.root) == root;
-        const bool sameDevice = device.isEmpty() || canonicalOrSelf(entry.device) == device;
+        const bool sameRoot = root.isEmpty() || canonicalOrAbsolute(entry.root) == root;
+        const bool sameDevice = device.isEmpty() || canonicalOrAbsolute(entry.device) == device;
         if (entry.kind == kind && sameRoot && sameDevice)
             return entry;
     }
@@ -63,7 +65,7 @@ DriveEntry cardEntry(const QString &card)
     const QFileInfo info(card);
     if (!info.exists())
         throw FileError(QStringLiteral("Карта \"%1\" не найдена").arg(card));
-    const QString path = canonicalOrSelf(card);
+    const QString path = canonicalOrAbsolute(card);
     const DriveList drives;
     std::optional<DriveEntry> entry;
     if (info.isDir()) {
@@ -82,6 +84,28 @@ DriveEntry cardEntry(const QString &card)
                                        "определить его размер")
                             .arg(card));
     return *entry;
+}
+
+DriveEntry preparedCardEntry(const QString &device, const QStringList &namedDevices)
+{
+    const QString wanted = canonicalOrAbsolute(device);
+    for (const DriveEntry &entry : DriveList().entries(namedDevices, {})) {
+        if (entry.hasRawVolume() && (entry.device == wanted || canonicalOrAbsolute(entry.root) == wanted))
+            return entry;
+    }
+    throw DeviceError(QStringLiteral("%1 - не съёмная карта из списка устройств; устройство, которое не "
+                                     "значится съёмным, подготавливается, только если названо ключом --device")
+                          .arg(device));
+}
+
+QString cardDataFile(const QString &card)
+{
+    const DriveEntry entry = cardEntry(card);
+    const QString path = data_file_header::dataFilePath(entry);
+    if (path.isEmpty())
+        throw FileError(QStringLiteral("Карта %1 не смонтирована: файл %2 недоступен")
+                            .arg(entry.device, data_file_header::kFileName));
+    return path;
 }
 
 } // namespace th

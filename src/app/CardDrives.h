@@ -19,4 +19,13 @@ QList<DriveEntry> cardDrives(const GlobalOptions &options, const Clock &clock);
 // folder, or a block device (or image file). FileError when it names none.
 DriveEntry cardEntry(const QString &card);
 
+// The card a preparation may format: a removable card of the drive list, or
+// a device named with --device, given by its device or mount point.
+// DeviceError for anything else.
+DriveEntry preparedCardEntry(const QString &device, const QStringList &namedDevices);
+
+// The card data file of the card that CARD names, read through its file
+// system; FileError when the card is not found or its volume is not mounted.
+QString cardDataFile(const QString &card);
+
 } // namespace th

@@ -4,10 +4,15 @@
 
 namespace th {
 
-CommandDialogs::CommandDialogs(QTextStream &out, QTextStream &err, Answer answer)
-    : m_out(out)
+CommandDialogs::CommandDialogs(QTextStream &messages, QTextStream &err, Answer answer)
+    : m_out(messages)
     , m_err(err)
     , m_answer(std::move(answer))
+{
+}
+
+CommandDialogs::CommandDialogs(QTextStream &messages, QTextStream &err, bool answer)
+    : CommandDialogs(messages, err, [answer](const QString &) { return answer; })
 {
 }
 

@@ -9,14 +9,17 @@ class QTextStream;
 namespace th {
 
 // Message boxes of a headless command: information and warnings go to the
-// output, errors to the error stream; a question is printed with the answer
-// that the command's options give.
+// messages stream (the output, or the error stream where the output carries
+// only the command's result), errors to the error stream; a question is
+// printed there with the answer that the command's options give.
 class CommandDialogs : public UserDialogs
 {
 public:
     using Answer = std::function<bool(const QString &question)>;
 
-    CommandDialogs(QTextStream &out, QTextStream &err, Answer answer);
+    CommandDialogs(QTextStream &messages, QTextStream &err, Answer answer);
+    // Every question answered the same, as by a --yes flag or its absence.
+    CommandDialogs(QTextStream &messages, QTextStream &err, bool answer);
 
     void error(const QString &text) override;
     void warning(const QString &text) override;

@@ -22,6 +22,15 @@ const CommandEntry kCommands[] = {
     {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
                  "        write a card data file as an instrument would, into DIR/TH_Data.bin",
      runSimulateCommand},
+    {"list", "list CARD BLOCK [--excel]\n"
+             "        list the readings and settings of block BLOCK (its number in the card map)",
+     runListCommand},
+    {"clear", "clear CARD --yes\n"
+              "        clear the data of an initialised card (its marker and file header stay)",
+     runClearCommand},
+    {"prepare", "prepare DEVICE [--percent N] --yes\n"
+                "        format a card with exFAT and create its data file over N % of the free space (default 50)",
+     runPrepareCommand},
     {"transfer", "transfer CARD [--block N | --all] [--data DIR] [--location L --company C --person P] [--overwrite]\n"
                  "        move the card's new blocks (one block, or all blocks) into the database;\n"
                  "        new instruments are registered only with --location, --company and --person",

@@ -6,6 +6,9 @@ namespace th {
 struct CommandContext;
 
 int runSimulateCommand(CommandContext &context);
+int runPrepareCommand(CommandContext &context);
+int runClearCommand(CommandContext &context);
+int runListCommand(CommandContext &context);
 int runTransferCommand(CommandContext &context);
 int runDevicesCommand(CommandContext &context);
 int runDetailsCommand(CommandContext &context);

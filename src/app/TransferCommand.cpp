@@ -1,16 +1,15 @@
+#include "app/CardDrives.h"
 #include "app/Command.h"
 #include "app/CommandDialogs.h"
 #include "app/Commands.h"
 
 #include "card/BlockWalk.h"
-#include "card/CardFileLayout.h"
 #include "database/RegistrationAsker.h"
 #include "database/Transfer.h"
 #include "database/TransferProgress.h"
 #include "database/TransferTexts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace th {
@@ -58,13 +57,6 @@ std::optional<NewInstrumentEntry> registrationOptions(CommandArguments &args)
     return entry;
 }
 
-QString cardFileIn(const QString &card)
-{
-    if (!QFileInfo(card).isDir())
-        throw FileError(QStringLiteral("Папка карты памяти \"%1\" не найдена").arg(card));
-    return QDir(card).filePath(QString::fromLatin1(cardfile::kFileName));
-}
-
 } // namespace
 
 int runTransferCommand(CommandContext &context)
@@ -82,7 +74,7 @@ int runTransferCommand(CommandContext &context)
     if (blockText && blockNumber < 1)
         throw UsageError(QStringLiteral("--block: ожидается номер блока на карте, начиная с 1"));
 
-    const QString cardFile = cardFileIn(card);
+    const QString cardFile = cardDataFile(card);
     const QString dataDir = context.dataDir();
     if (!QDir().mkpath(dataDir))
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));

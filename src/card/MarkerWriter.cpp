@@ -2,10 +2,14 @@
 
 #include "card/CardVolume.h"
 #include "card/DataFileHeaderProbe.h"
+#include "card/ExfatBootSector.h"
 #include "card/MarkerSector.h"
 #include "common/UserDialogs.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,9 +44,25 @@ void flushMountedVolume(const CardVolume &volume)
     ::close(fd);
 }
 
+// The scan limit of the open volume, from its boot sector when it can be read.
+std::uint32_t volumeScanLastSector(const CardVolume &volume)
+{
+    SectorBuffer boot{};
+    if (!volume.hFile.readSector(0, boot))
+        return kMarkerScanSectors;
+    return markerScanLastSector(boot);
+}
+
 } // namespace
 
-std::optional<QString> markSectors(CardVolume &volume, std::uint32_t lastScannedSector)
+std::uint32_t markerScanLastSector(const SectorBuffer &bootSector)
+{
+    const std::uint64_t heap = ExfatBootSector::clusterHeapSector(bootSector).value_or(0);
+    const std::uint64_t last = heap + kMarkerScanSectors;
+    return std::uint32_t(std::min<std::uint64_t>(last, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::optional<QString> markSectors(CardVolume &volume, std::optional<std::uint32_t> scanLimit)
 {
     if (!volume.selectedEntry() || refuseCardFolder(volume))
         return std::nullopt;
@@ -50,6 +70,7 @@ std::optional<QString> markSectors(CardVolume &volume, std::uint32_t lastScanned
     if (!volume.openSD())
         return std::nullopt;
 
+    const std::uint32_t lastScannedSector = scanLimit ? *scanLimit : volumeScanLastSector(volume);
     const QString device = volume.selectedEntry()->device;
     const QString notWritten = QStringLiteral("Маркерный сектор на устройстве %1 не записан.").arg(device);
     std::optional<std::uint32_t> found;

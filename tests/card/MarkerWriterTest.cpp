@@ -2,11 +2,14 @@
 
 #include "card/CardSelection.h"
 #include "card/CardVolume.h"
+#include "card/ExfatBootSector.h"
 #include "card/MarkerSector.h"
 #include "support/ScriptedDialogs.h"
 #include "VolumeImage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace th {
 namespace {
@@ -111,6 +114,62 @@ TEST_F(MarkerFixture, CardFolderHasNoMarkerToWrite)
 
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+}
+
+SectorBuffer exfatBootSector(std::uint32_t heapOffset, std::uint8_t sectorShift)
+{
+    SectorBuffer boot{};
+    std::memcpy(boot.data() + ExfatBootSector::kFileSystemNameOffset, "EXFAT   ", 8);
+    writeLe32(boot, ExfatBootSector::kClusterHeapOffsetOffset, heapOffset);
+    boot[ExfatBootSector::kBytesPerSectorShiftOffset] = sectorShift;
+    return boot;
+}
+
+TEST(MarkerScanLimit, ClusterHeapOffsetPlusTwentyThousand)
+{
+    SectorBuffer fat32{};
+    std::memcpy(fat32.data() + 3, "MSDOS5.0", 8);
+    const struct
+    {
+        SectorBuffer boot;
+        std::uint32_t last;
+    } cases[] = {
+        {exfatBootSector(36352, 9), 56352},       // 512 GiB card
+        {exfatBootSector(70144, 9), 90144},       // 1 TiB card
+        {exfatBootSector(4096, 9), 24096},
+        {exfatBootSector(100, 12), 20800},        // 4096-byte sectors counted in 512-byte ones
+        {exfatBootSector(0xFFFFFFF0u, 12), 0xFFFFFFFFu},
+        {exfatBootSector(4096, 20), 20000},       // no sector size of exFAT
+        {fat32, 20000},
+        {SectorBuffer{}, 20000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(markerScanLastSector(c.boot), c.last);
+}
+
+TEST(MarkerScanLimit, HeaderBeyondSectorTwentyThousandIsFound)
+{
+    constexpr std::uint32_t kHeap = 600;
+    constexpr std::uint32_t kHeader = 20400;
+    VolumeImage image(kHeader + 64);
+    image.writeSector(0, exfatBootSector(kHeap, 9));
+    image.writeSector(kHeader, VolumeImage::headerSector(0));
+    ScriptedDialogs dialogs;
+    CardVolume volume(dialogs);
+    volume.setSelectedEntry(image.entry());
+    volume.recordedBlocks = 3;
+
+    EXPECT_EQ(markSectors(volume), QStringLiteral("Первый и последний сектора файла \"Data.bin\" - 20400...26544"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(MarkerSector::decode(image.readSector(MarkerSector::kSector)).firstSector, kHeader);
+
+    // Without the boot sector's heap offset the scan stops at sector 20,000 and writes nothing.
+    image.writeSector(0, SectorBuffer{});
+    image.writeSector(MarkerSector::kSector, SectorBuffer{});
+    EXPECT_FALSE(markSectors(volume));
+    EXPECT_EQ(image.readSector(MarkerSector::kSector), SectorBuffer{});
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("не записан")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TRusClipboard.h"
 #include "app/ui/WindowContext.h"
 #include "card/CardVolume.h"
 #include "platform/DriveEntry.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -24,9 +26,11 @@ class QTabWidget;
 
 namespace th {
 
+class CardPreparation;
 class RadioGroup;
 class ViewerList;
 struct ReportRequest;
+class VolumeFormatter;
 class TIniParameters;
 class TfSDMap;
 
@@ -74,6 +78,10 @@ public:
     QStringList deviceHeaderLines; // header lines of the selected instrument
     ViewerHooks viewerHooks;       // set to the window's own viewer list at creation
     std::shared_ptr<ViewerList> viewers; // the PDF viewers this run started
+    TRusClipboard cb;
+    // The formatter of card preparations (tests put their own) and the preparation that runs.
+    std::shared_ptr<VolumeFormatter> cardFormatter;
+    CardPreparation *runningPreparation = nullptr;
 
     QTabWidget *PageControl1 = nullptr;
 

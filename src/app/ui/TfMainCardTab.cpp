@@ -1,14 +1,21 @@
-// The "Внешняя память" tab of the main window: drives, card log and card
-// preparation; the drive list, the card selection and the card map's entry points.
+// The "Внешняя память" tab of the main window: the drive list and the card
+// selection, the card map's entry points, card preparation and clearing.
 #include "app/CardDrives.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
+#include "card/CardClearing.h"
+#include "card/CardPreparation.h"
 #include "card/CardSelection.h"
 #include "card/FileParams.h"
+#include "card/PreparationView.h"
+#include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"
 #include "database/DbFolder.h"
+#include "platform/ExfatFormatter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +24,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace th {
@@ -80,6 +91,129 @@ QWidget *TfMain::buildCardTab()
     layout->addLayout(top, 1);
     layout->addWidget(Memo2, 2);
     return page;
+}
+
+namespace {
+
+// The card tab's controls that a preparation must not run beside: selecting
+// or refreshing a drive, browsing, transferring, clearing and starting again.
+QList<QWidget *> interleavingControls(TfMain &w)
+{
+    return {w.ListBox1, w.bRefreshDiskList, w.bBrowse, w.BitBtn1, w.bClearFile, w.bIniSD, w.seSize};
+}
+
+// Disables the controls for a preparation and puts their states back after it.
+class ControlsLock
+{
+public:
+    explicit ControlsLock(QList<QWidget *> controls)
+        : m_controls(std::move(controls))
+    {
+        for (QWidget *c : m_controls) {
+            m_enabled << c->isEnabled();
+            c->setEnabled(false);
+        }
+    }
+    ~ControlsLock()
+    {
+        for (qsizetype i = 0; i < m_controls.size(); ++i)
+            m_controls[i]->setEnabled(m_enabled[i]);
+    }
+    ControlsLock(const ControlsLock &) = delete;
+    ControlsLock &operator=(const ControlsLock &) = delete;
+
+private:
+    QList<QWidget *> m_controls;
+    QList<bool> m_enabled;
+};
+
+// The preparation shown in the formatting window and the main window's memo.
+class WindowPreparationView : public PreparationView
+{
+public:
+    WindowPreparationView(TfMain &main, TfFormat &format)
+        : m_main(main)
+        , m_format(format)
+    {
+    }
+
+    void showFormatWindow() override
+    {
+        m_format.show();
+        m_format.raise();
+    }
+    void closeFormatWindow() override { m_format.hide(); }
+    void setFormatText(const QString &text) override
+    {
+        m_format.Memo1->setPlainText(text);
+        m_format.Memo1->repaint();
+    }
+    void clearFormatMemo() override { m_format.Memo1->clear(); }
+    int appendFormatLine(const QString &line) override
+    {
+        m_format.Memo1->appendPlainText(line);
+        return m_format.Memo1->document()->blockCount() - 1;
+    }
+    void replaceFormatLine(int index, const QString &line) override
+    {
+        QTextCursor cursor(m_format.Memo1->document()->findBlockByNumber(index));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(line);
+        m_format.Memo1->repaint();
+    }
+    void appendInfoLine(const QString &line) override { m_main.Memo2->appendPlainText(line); }
+    void setAbortEnabled(bool enabled) override { m_main.bAbort->setEnabled(enabled); }
+    void pieceWritten() override { QCoreApplication::processEvents(); }
+    void preparationEnded() override { ended = true; }
+
+    bool ended = false;
+
+private:
+    TfMain &m_main;
+    TfFormat &m_format;
+};
+
+} // namespace
+
+void TfMain::bIniSDClick()
+{
+    if (runningPreparation)
+        return;
+    if (!cardFormatter)
+        cardFormatter = std::make_shared<ExfatFormatter>();
+    WindowPreparationView view(*this, *context.fFormat);
+    CardPreparation preparation(cardVolume, *cardFormatter, view, QDir::currentPath());
+    {
+        const ControlsLock lock(interleavingControls(*this));
+        runningPreparation = &preparation;
+        const auto done = qScopeGuard([this] { runningPreparation = nullptr; });
+        preparation.bIniSDClick(seSize->value());
+    }
+    if (view.ended) {
+        bRefreshDiskListClick();
+        for (QPushButton *button : {bIniSD, bAbort, bBrowse, bClearFile})
+            button->setEnabled(false);
+    }
+}
+
+void TfMain::bAbortClick()
+{
+    if (runningPreparation)
+        runningPreparation->bAbortClick();
+}
+
+void TfMain::bClearFileClick()
+{
+    const bool cleared = th::bClearFileClick(cardVolume, [this](const QStringList &lines) {
+        for (const QString &line : lines)
+            Memo2->appendPlainText(line);
+    });
+    if (!cleared)
+        return;
+    // The cleared card shows no data block any more.
+    if (context.fSDMap)
+        context.fSDMap->memo1->clear();
+    bBrowseClick();
 }
 
 void TfMain::bRefreshDiskListClick()

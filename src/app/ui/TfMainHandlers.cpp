@@ -54,9 +54,6 @@ void TfMain::connectHandlers()
 
 // Card side: transfer and preparation.
 void TfMain::SaveAllNewSDData() {}
-void TfMain::bClearFileClick() {}
-void TfMain::bIniSDClick() {}
-void TfMain::bAbortClick() {}
 
 // Registry and reports.
 void TfMain::ListBox2Click() {}

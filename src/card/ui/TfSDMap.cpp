@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -93,11 +93,11 @@ void TfSDMap::buildControls()
     for (const QString &heading : kColumnHeadings)
         headings->addWidget(new QLabel(heading), 1);
 
-    memo1 = named<QTextEdit>("memo1");
+    memo1 = named<QPlainTextEdit>("memo1");
     QFont listingFont(QStringLiteral("Arial"));
     listingFont.setPixelSize(kListingFontPixels);
     memo1->setFont(listingFont);
-    memo1->setLineWrapMode(QTextEdit::NoWrap);
+    memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo1->setReadOnly(true);
     memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -120,6 +120,20 @@ void TfSDMap::buildControls()
     layout->addLayout(right, 1);
 }
 
+void TfSDMap::connectHandlers()
+{
+    const auto onClick = [this](QPushButton *button, void (TfSDMap::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
+    };
+    onClick(bShowData, &TfSDMap::bShowDataClick);
+    onClick(bStopShowData, &TfSDMap::bStopShowDataClick);
+    onClick(bCopyToClipBoard, &TfSDMap::bCopyToClipBoardClick);
+    onClick(bRefreshMap, &TfSDMap::bRefreshMapClick);
+    onClick(bUnMarkRecorded, &TfSDMap::bUnMarkRecordedClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
+}
+
 void TfSDMap::FormCreate()
 {
     bUnMarkRecorded->hide();
@@ -130,14 +144,6 @@ void TfSDMap::FormCreate()
 void TfSDMap::FormDestroy()
 {
     saveFormSettings(m_ini, this);
-}
-
-void TfSDMap::connectHandlers()
-{
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
-    connect(bRefreshMap, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bRefreshMapClick(); }); });
-    connect(bUnMarkRecorded, &QPushButton::clicked, this,
-            [this] { guarded(m_dialogs, [this] { bUnMarkRecordedClick(); }); });
 }
 
 void TfSDMap::showMap(bool show)

@@ -10,7 +10,7 @@
 #include <functional>
 
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -18,6 +18,7 @@ namespace th {
 
 class TIniParameters;
 class UserDialogs;
+struct WindowContext;
 
 // The card map window: the tree of the card's data blocks, the listing of a
 // block and the transfer buttons.
@@ -80,13 +81,23 @@ public:
     QPushButton *bReadForcedAll = nullptr;
     QPushButton *bSaveDataToHD = nullptr;
     QPushButton *bUnMarkRecorded = nullptr;
-    QTextEdit *memo1 = nullptr;
+    QPlainTextEdit *memo1 = nullptr;
+
+    // The windows of this run: the listing reads the main window's card file
+    // name, column choice and clipboard object.
+    WindowContext *context = nullptr;
+    // Set by "Остановить": the listing ends after the sector it is listing.
+    bool abortBrowsig = false;
+public slots:
+    void bShowDataClick();
+    void bStopShowDataClick();
+    void bCopyToClipBoardClick();
 
 private:
     void buildControls();
+    void connectHandlers();
     void FormCreate();
     void FormDestroy();
-    void connectHandlers();
     // Child indexes from the top level down to the selected item; empty for none.
     QList<qsizetype> selectionPath() const;
 

@@ -203,7 +203,7 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
         {"bReadForcedAll", "QPushButton", "Все блоки"},
         {"bSaveDataToHD", "QPushButton", "Выбранный блок"},
         {"bUnMarkRecorded", "QPushButton", "UnReс"},
-        {"memo1", "QTextEdit", ""},
+        {"memo1", "QPlainTextEdit", ""},
     });
     EXPECT_FALSE(context->fSDMap->bStopShowData->isEnabled());
     EXPECT_TRUE(context->fSDMap->bCopyToClipBoard->isHidden());

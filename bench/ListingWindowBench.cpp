@@ -1,0 +1,118 @@
+// Listing a block of 100,000 readings into the card map window, against
+// producing the same lines alone (no window). Both run in every iteration;
+// the "ratio" counter is window time over lines-only time.
+#include "app/ui/ProgramWindows.h"
+#include "app/ui/TIniParameters.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/WindowContext.h"
+#include "card/BlockListing.h"
+#include "card/CardFileBuilder.h"
+#include "card/ui/TfSDMap.h"
+#include "common/Clock.h"
+#include "common/UserDialogs.h"
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using bench::Clock;
+using bench::secondsSince;
+
+constexpr int kReadings = 100'000;
+
+class QuietDialogs : public th::UserDialogs
+{
+public:
+    void error(const QString &) override {}
+    void warning(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
+};
+
+qint64 writeBlockFile(const QString &path)
+{
+    QList<th::Word48> words;
+    words << th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, 5'000'000, 0x3164, true));
+    for (int i = 0; i < kReadings; ++i) {
+        const auto v = std::uint16_t(i % 700);
+        words << th::encodeMeasurement({std::uint16_t(400 + v % 300), std::uint16_t(200 + v), std::uint16_t(450 + v % 300),
+                                        std::uint16_t(180 + v), i % 3 == 0});
+    }
+    th::BlockHeader header = th::blockHeaderFor(int(words.size()));
+    header.instrument.productionDate = {0x20, 0x23, 0x04, 0x01};
+    th::CardFileBuilder builder;
+    const qint64 sector = builder.appendBlock(header, words);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(builder.bytes()) < 0)
+        return -1;
+    return sector;
+}
+
+void BM_ListingIntoTheWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString dataFile = dir.filePath(QStringLiteral("TH_Data.bin"));
+    const qint64 headerSector = writeBlockFile(dataFile);
+    if (headerSector < 0) {
+        state.SkipWithError("cannot write the card data file");
+        return;
+    }
+    QuietDialogs dialogs;
+    const th::SystemClock clock;
+    th::TIniParameters ini(dir.filePath(QStringLiteral("bench.ini")));
+    th::WindowContext context{dialogs, clock, ini, {}};
+    {
+        th::ProgramWindows windows(context);
+        windows.main().driveRoot = dir.path();
+        th::TfSDMap &map = *context.fSDMap;
+        map.showMap(false);
+        // The block's node stands after the file node.
+        map.TreeView1->setCurrentItem(map.TreeView1->topLevelItem(1));
+        map.TreeView1Click();
+
+        double windowSeconds = 0;
+        double linesSeconds = 0;
+        qsizetype lineCount = 0;
+        for (auto _ : state) {
+            auto start = Clock::now();
+            map.bShowDataClick();
+            const double window = secondsSince(start);
+
+            start = Clock::now();
+            QStringList lines;
+            th::BlockListing::Callbacks callbacks;
+            callbacks.addLines = [&](const QStringList &batch) { lines += batch; };
+            th::BlockListing(false).run(dataFile, headerSector, callbacks);
+            linesSeconds += secondsSince(start);
+            lineCount = lines.size();
+
+            state.SetIterationTime(window);
+            windowSeconds += window;
+        }
+        state.counters["lines"] = double(lineCount);
+        state.counters["lines_only_s"] = linesSeconds / double(state.iterations());
+        state.counters["ratio"] = windowSeconds / linesSeconds;
+    }
+    QDir::setCurrent(previous);
+}
+
+BENCHMARK(BM_ListingIntoTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runBenchmarks<QApplication>(argc, argv);
+}

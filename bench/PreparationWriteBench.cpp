@@ -1,0 +1,155 @@
+// Creating the card data file on a real exFAT card (an image on a loop device,
+// mounted with exfat-fuse) against "dd bs=1M conv=fsync" writing the same
+// number of bytes to the same volume. Both run in every iteration, so the
+// ratio compares them under the same machine load; the "ratio" counter is
+// dd time over preparation time (aim: 0.9 or more). Needs root.
+#include "card/CardDataFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+using bench::Clock;
+using bench::secondsSince;
+
+constexpr qint64 kImageBytes = qint64(400) << 20;
+constexpr int kPieces = 256;
+
+QString tool(const QString &name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                           : found;
+}
+
+bool run(const QString &name, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool(name), arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(-1))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The card: set up once, torn down at the end of the program.
+class LoopCard
+{
+public:
+    LoopCard()
+    {
+        if (::geteuid() != 0) {
+            error = "needs root for a loop device";
+            return;
+        }
+        QFile image(dir.filePath(QStringLiteral("card.img")));
+        if (!QDir(dir.path()).mkdir(QStringLiteral("mnt")) || !image.open(QIODevice::WriteOnly)
+            || !image.resize(kImageBytes)) {
+            error = "cannot create the card image";
+            return;
+        }
+        image.close();
+        if (!run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image.fileName()}, &device)) {
+            error = "losetup failed";
+            return;
+        }
+        if (!run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("TornvelSD"), device})
+            || !run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device, mountPoint()})) {
+            error = "mkfs.exfat or the exfat-fuse mount failed";
+            return;
+        }
+        mounted = true;
+    }
+    ~LoopCard()
+    {
+        for (int attempt = 0; mounted && attempt < 20; ++attempt) {
+            mounted = !run(QStringLiteral("umount"), {mountPoint()});
+            if (mounted)
+                QThread::msleep(100);
+        }
+        if (!device.isEmpty())
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+    }
+
+    QString mountPoint() const { return dir.filePath(QStringLiteral("mnt")); }
+
+    QTemporaryDir dir;
+    QString device;
+    bool mounted = false;
+    const char *error = nullptr;
+};
+
+void BM_PreparationWriteAgainstDd(benchmark::State &state)
+{
+    static LoopCard card;
+    if (card.error) {
+        state.SkipWithError(card.error);
+        return;
+    }
+    const QString dataFile = QDir(card.mountPoint()).filePath(QStringLiteral("TH_Data.bin"));
+    const QString ddFile = QDir(card.mountPoint()).filePath(QStringLiteral("dd.bin"));
+    double preparationSeconds = 0;
+    double ddSeconds = 0;
+    const auto writeDataFile = [&] {
+        const auto start = Clock::now();
+        {
+            th::CardDataFileWriter writer(dataFile);
+            for (int piece = 0; piece < kPieces; ++piece)
+                writer.writePiece();
+            writer.finish();
+        }
+        const double seconds = secondsSince(start);
+        QFile::remove(dataFile);
+        return seconds;
+    };
+    const auto runDd = [&] {
+        const auto start = Clock::now();
+        const bool done = run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + ddFile,
+                                                     QStringLiteral("bs=1M"), QStringLiteral("count=%1").arg(kPieces),
+                                                     QStringLiteral("conv=fsync")});
+        const double seconds = secondsSince(start);
+        QFile::remove(ddFile);
+        return done ? seconds : -1.0;
+    };
+    bool ddFirst = false;
+    for (auto _ : state) {
+        // The order alternates, so neither side always meets the other's leftovers.
+        const double reference0 = ddFirst ? runDd() : 0.0;
+        const double ours = writeDataFile();
+        const double reference = ddFirst ? reference0 : runDd();
+        ddFirst = !ddFirst;
+        if (reference < 0) {
+            state.SkipWithError("dd failed");
+            return;
+        }
+        state.SetIterationTime(ours);
+        preparationSeconds += ours;
+        ddSeconds += reference;
+    }
+    const double bytes = double(kPieces) * th::CardDataFileWriter::kPieceBytes * double(state.iterations());
+    state.counters["MiB_per_s"] = bytes / preparationSeconds / double(1 << 20);
+    state.counters["dd_MiB_per_s"] = bytes / ddSeconds / double(1 << 20);
+    state.counters["ratio"] = ddSeconds / preparationSeconds;
+}
+
+BENCHMARK(BM_PreparationWriteAgainstDd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace
+
+BENCHMARK_MAIN();

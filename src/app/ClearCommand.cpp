@@ -1,0 +1,30 @@
+#include "app/CardDrives.h"
+#include "app/CommandDialogs.h"
+#include "app/Command.h"
+#include "app/Commands.h"
+
+#include "card/CardClearing.h"
+#include "card/CardVolume.h"
+
+#include <QTextStream>
+
+namespace th {
+
+int runClearCommand(CommandContext &context)
+{
+    CommandArguments args(context.arguments);
+    const QString card = args.positional(QStringLiteral("CARD"));
+    const bool yes = args.flag(QStringLiteral("--yes"));
+    args.finish();
+
+    CommandDialogs dialogs(context.err, context.err, yes);
+    CardVolume volume(dialogs);
+    volume.setSelectedEntry(cardEntry(card));
+    const bool cleared = bClearFileClick(volume, [&](const QStringList &lines) {
+        for (const QString &line : lines)
+            context.out << line << '\n';
+    });
+    return cleared ? 0 : 1;
+}
+
+} // namespace th
