@@ -26,6 +26,7 @@ ProgramWindows::ProgramWindows(WindowContext &context)
     m_sdMap = std::make_unique<TfSDMap>(context.ini, context.dialogs);
     context.fSDMap = m_sdMap.get();
     m_main->connectCardMap(*m_sdMap);
+    m_main->connectTransfer(*m_sdMap, *m_newTH);
 }
 
 ProgramWindows::~ProgramWindows()

@@ -2,6 +2,7 @@
 
 #include "app/ui/WindowContext.h"
 #include "card/CardVolume.h"
+#include "common/TimeBase.h"
 #include "platform/DriveEntry.h"
 
 #include <QList>
@@ -25,6 +26,7 @@ namespace th {
 
 class RadioGroup;
 class TIniParameters;
+class TfNewTH;
 class TfSDMap;
 
 // The main window: a page control with the card, logbooks, settings and
@@ -46,6 +48,11 @@ public:
     void clearTHData();
     // Lets the card map read the selected card and follow its clicks here.
     void connectCardMap(TfSDMap &map);
+    // Gives the card map its transfer: registration through the dialog, lines
+    // into Memo2 as well, the instrument list rebuilt after a registration.
+    void connectTransfer(TfSDMap &map, TfNewTH &newTH);
+    // Reads the instrument selected in ListBox2 and shows its details; nothing without a selection.
+    void displayTHData();
 
     static constexpr QSize kDesignSize{860, 600};
     static inline const QString kCaption =
@@ -69,6 +76,13 @@ public:
     QStringList createdFiles;     // every report file written in this run
     QStringList deviceFiles;      // registered instruments
     QStringList deviceHeaderLines; // header lines of the selected instrument
+    QString selectedDBFileName;   // database file of the selected instrument
+    DateTime selectedTHReCheckDate_T = 0.0; // its next check date
+    QString selectedTHReCheckDate; // the same as short date text
+    // First and last day with data of each listed instrument, by list
+    // position, filled as entries are selected; as long as the list.
+    QList<DateTime> dbFirstDay;
+    QList<DateTime> dblastDay;
     ViewerHooks viewerHooks;
 
     QTabWidget *PageControl1 = nullptr;

@@ -52,17 +52,12 @@ void TfMain::connectHandlers()
     onClick(SpeedButton3, &TfMain::SpeedButton3Click);
 }
 
-// Card side: transfer and preparation.
-void TfMain::SaveAllNewSDData() {}
+// Card side: preparation.
 void TfMain::bClearFileClick() {}
 void TfMain::bIniSDClick() {}
 void TfMain::bAbortClick() {}
 
-// Registry and reports.
-void TfMain::ListBox2Click() {}
-void TfMain::bRefreshTHListClick() {}
-void TfMain::eTHLocationChange() {}
-void TfMain::bStoreModificationsClick() {}
+// Reports.
 void TfMain::bClosePdfBrowsersClick() {}
 void TfMain::bTakeLastDaysClick() {}
 void TfMain::bShowLogBookClick() {}

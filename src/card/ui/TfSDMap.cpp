@@ -7,6 +7,7 @@
 #include "card/BlockRecordedFlag.h"
 #include "card/ui/CardMapTree.h"
 #include "common/UserDialogs.h"
+#include "database/Transfer.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -138,6 +139,15 @@ void TfSDMap::connectHandlers()
     connect(bRefreshMap, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bRefreshMapClick(); }); });
     connect(bUnMarkRecorded, &QPushButton::clicked, this,
             [this] { guarded(m_dialogs, [this] { bUnMarkRecordedClick(); }); });
+    for (QPushButton *button : {BitBtn1, bSaveAllNewDataToHD}) {
+        connect(button, &QPushButton::clicked, this, [this] {
+            guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks); });
+        });
+    }
+    connect(bReadForcedAll, &QPushButton::clicked, this,
+            [this] { guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllBlocks); }); });
+    connect(bSaveDataToHD, &QPushButton::clicked, this,
+            [this] { guarded(m_dialogs, [this] { bSaveDataToHDClick(); }); });
 }
 
 void TfSDMap::showMap(bool show)
