@@ -34,6 +34,23 @@ namespace {
     rethrowAs(e, e.message() + QLatin1Char('\n') + transfertext::blockNotWritten(blockNumbers));
 }
 
+// Tells the progress that a block is being written for as long as it lives.
+class BlockWriting
+{
+public:
+    explicit BlockWriting(TransferProgress &progress)
+        : m_progress(progress)
+    {
+        m_progress.blockWriting(true);
+    }
+    ~BlockWriting() { m_progress.blockWriting(false); }
+    BlockWriting(const BlockWriting &) = delete;
+    BlockWriting &operator=(const BlockWriting &) = delete;
+
+private:
+    TransferProgress &m_progress;
+};
+
 } // namespace
 
 Transfer::Transfer(UserDialogs &dialogs, RegistrationAsker &asker, TransferProgress &progress, const Clock &clock)
@@ -83,6 +100,7 @@ void Transfer::writeBlockToDB(const TransferBlock &block)
 
 void Transfer::writeBlockUnflushed(const TransferBlock &block)
 {
+    const BlockWriting busy(m_progress);
     processActualHeader(block);
     WrittenBlock written{block, dbFilePath(),
                          {transfertext::blankLine(), transfertext::blockStarted(block.number)}};

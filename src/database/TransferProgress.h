@@ -14,6 +14,9 @@ public:
     virtual void addLine(const QString &line) = 0;
     // A block node's state image is cleared once the run has handled it.
     virtual void blockVisited(int /*blockNumber*/) {}
+    // A block is being read from the card and written (true), or done (false):
+    // the windows show the hourglass cursor meanwhile.
+    virtual void blockWriting(bool /*busy*/) {}
     // The instrument list needs rebuilding.
     virtual void instrumentRegistered(const QString & /*numberString*/) {}
 };

@@ -149,6 +149,7 @@ TEST_F(TransferTest, NewInstrumentIsRegisteredAndItsBlockWrittenByteForByte)
     EXPECT_EQ(registration.asked, QStringList{kNumber});
     EXPECT_EQ(progress.registered, QStringList{kNumber});
     EXPECT_EQ(progress.visited, QList<int>{1});
+    EXPECT_EQ(progress.writing, (QList<bool>{true, false})); // the hourglass while the block is written
     EXPECT_EQ(progress.lines,
               (QStringList{QStringLiteral(" "), QStringLiteral("Начата запись блока №1"),
                            QStringLiteral("Блок данных с Термогигрометра TH-01_____001234  (начало блока "
@@ -323,6 +324,7 @@ TEST_F(TransferTest, DeclinedRegistrationWritesNothingAndLeavesTheBlockUnrecorde
         EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks), 2);
         EXPECT_EQ(dialogs.texts(), (QStringList{kRegister, kRegister}));
         EXPECT_EQ(registration.asked, c.asked + c.asked);
+        EXPECT_TRUE(progress.writing.isEmpty());
         EXPECT_FALSE(QFile::exists(dbPath()));
         EXPECT_EQ(folders.recordedFlag(sector), 0);
         EXPECT_EQ(progress.lines, (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
@@ -430,6 +432,7 @@ TEST_F(TransferTest, AFailedDatabaseWriteLeavesTheBlockUnrecordedAndSaysSo)
     }
     EXPECT_EQ(folders.recordedFlag(first), 0);
     EXPECT_EQ(folders.recordedFlag(second), 0); // the run ended at the first block
+    EXPECT_EQ(progress.writing, (QList<bool>{true, false})); // the hourglass goes with the error too
     EXPECT_FALSE(progress.lines.contains(QStringLiteral("Блок успешно записан")));
     EXPECT_FALSE(progress.lines.contains(QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН")));
 }

@@ -116,10 +116,12 @@ public:
     void addLine(const QString &line) override { lines.append(line); }
     void blockVisited(int blockNumber) override { visited.append(blockNumber); }
     void instrumentRegistered(const QString &numberString) override { registered.append(numberString); }
+    void blockWriting(bool busy) override { writing.append(busy); }
 
     QStringList lines;
     QList<int> visited;
     QStringList registered;
+    QList<bool> writing;
 };
 
 // A card folder and a data folder in a temporary folder.

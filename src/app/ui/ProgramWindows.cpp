@@ -27,6 +27,7 @@ ProgramWindows::ProgramWindows(WindowContext &context)
     m_sdMap->context = &context;
     context.fSDMap = m_sdMap.get();
     m_main->connectCardMap(*m_sdMap);
+    m_main->connectTransfer(*m_sdMap, *m_newTH);
 }
 
 ProgramWindows::~ProgramWindows()

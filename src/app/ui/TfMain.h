@@ -3,6 +3,7 @@
 #include "app/TRusClipboard.h"
 #include "app/ui/WindowContext.h"
 #include "card/CardVolume.h"
+#include "common/TimeBase.h"
 #include "platform/DriveEntry.h"
 
 #include <QList>
@@ -32,6 +33,7 @@ class ViewerList;
 struct ReportRequest;
 class VolumeFormatter;
 class TIniParameters;
+class TfNewTH;
 class TfSDMap;
 
 // The main window: a page control with the card, logbooks, settings and
@@ -53,6 +55,11 @@ public:
     void clearTHData();
     // Lets the card map read the selected card and follow its clicks here.
     void connectCardMap(TfSDMap &map);
+    // Gives the card map its transfer: registration through the dialog, lines
+    // into Memo2 as well, the instrument list rebuilt after a registration.
+    void connectTransfer(TfSDMap &map, TfNewTH &newTH);
+    // Reads the instrument selected in ListBox2 and shows its details; nothing without a selection.
+    void displayTHData();
 
     static constexpr QSize kDesignSize{860, 600};
     static inline const QString kCaption =
@@ -82,6 +89,13 @@ public:
     // The formatter of card preparations (tests put their own) and the preparation that runs.
     std::shared_ptr<VolumeFormatter> cardFormatter;
     CardPreparation *runningPreparation = nullptr;
+    QString selectedDBFileName;   // database file of the selected instrument
+    DateTime selectedTHReCheckDate_T = 0.0; // its next check date
+    QString selectedTHReCheckDate; // the same as short date text
+    // First and last day with data of each listed instrument, by list
+    // position, filled as entries are selected; as long as the list.
+    QList<DateTime> dbFirstDay;
+    QList<DateTime> dblastDay;
 
     QTabWidget *PageControl1 = nullptr;
 

@@ -52,13 +52,4 @@ void TfMain::connectHandlers()
     onClick(SpeedButton3, &TfMain::SpeedButton3Click);
 }
 
-// Card side: transfer and preparation.
-void TfMain::SaveAllNewSDData() {}
-
-// Registry and reports.
-void TfMain::ListBox2Click() {}
-void TfMain::bRefreshTHListClick() {}
-void TfMain::eTHLocationChange() {}
-void TfMain::bStoreModificationsClick() {}
-
 } // namespace th

@@ -57,6 +57,12 @@ void fillCardMapTree(QTreeWidget &tree, const QList<CardMapNode> &nodes)
     tree.setUpdatesEnabled(true);
 }
 
+void clearStateImage(QTreeWidgetItem &item)
+{
+    item.setData(0, kStateImageRole, CardMapNode::kNoStateImage);
+    item.setIcon(0, QIcon());
+}
+
 qint64 itemHeaderSector(const QTreeWidgetItem &item)
 {
     const QVariant sector = item.data(0, kHeaderSectorRole);

@@ -19,6 +19,9 @@ constexpr int kStateImageRole = Qt::UserRole + 1;
 // that thousands of blocks are inserted quickly.
 void fillCardMapTree(QTreeWidget &tree, const QList<CardMapNode> &nodes);
 
+// Takes a block node's state image away (the transfer has handled the block).
+void clearStateImage(QTreeWidgetItem &item);
+
 // The header sector an item carries, or CardMapNode::kNoSector.
 qint64 itemHeaderSector(const QTreeWidgetItem &item);
 

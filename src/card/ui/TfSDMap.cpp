@@ -7,6 +7,7 @@
 #include "card/BlockRecordedFlag.h"
 #include "card/ui/CardMapTree.h"
 #include "common/UserDialogs.h"
+#include "database/Transfer.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -132,6 +133,14 @@ void TfSDMap::connectHandlers()
     onClick(bRefreshMap, &TfSDMap::bRefreshMapClick);
     onClick(bUnMarkRecorded, &TfSDMap::bUnMarkRecordedClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
+    for (QPushButton *button : {BitBtn1, bSaveAllNewDataToHD}) {
+        connect(button, &QPushButton::clicked, this, [this] {
+            guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks); });
+        });
+    }
+    connect(bReadForcedAll, &QPushButton::clicked, this,
+            [this] { guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllBlocks); }); });
+    onClick(bSaveDataToHD, &TfSDMap::bSaveDataToHDClick);
 }
 
 void TfSDMap::FormCreate()

@@ -2,12 +2,14 @@
 
 #include "card/CardMap.h"
 #include "card/CardMapClick.h"
+#include "database/TransferProgress.h"
 
 #include <QByteArray>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QPlainTextEdit;
@@ -16,13 +18,17 @@ class QTreeWidgetItem;
 
 namespace th {
 
+class Clock;
+class RegistrationAsker;
 class TIniParameters;
+class Transfer;
 class UserDialogs;
 struct WindowContext;
+enum class TransferButton;
 
 // The card map window: the tree of the card's data blocks, the listing of a
-// block and the transfer buttons.
-class TfSDMap : public QWidget
+// block and the transfer buttons. It reports a transfer's progress itself.
+class TfSDMap : public QWidget, private TransferProgress
 {
     Q_OBJECT
 
@@ -46,6 +52,11 @@ public:
         std::function<CardSource()> card;
         // A click on the tree: the main window's service button and labels follow it.
         std::function<void(const CardMapClick &)> blockClicked;
+        // The transfer's side of the main window: the data folder, its log
+        // and the instrument list to rebuild after a registration.
+        std::function<QString()> dataFolder;
+        std::function<void(const QString &)> transferLine;
+        std::function<void()> instrumentRegistered;
     };
     MainWindowHooks mainWindow;
 
@@ -61,6 +72,15 @@ public:
     void setDataBlockRecorded(QTreeWidgetItem *node, bool set);
     void bUnMarkRecordedClick();
     void bRefreshMapClick();
+
+    // Makes the transfer of this run (one for the run, so that forcedReading
+    // carries over); the transfer buttons work once it exists.
+    void connectTransfer(RegistrationAsker &asker, const Clock &clock);
+    Transfer *transfer() const { return m_transfer.get(); }
+    // "Все новые блоки", "Все блоки" and "Перенос данных": every block of the tree.
+    void bSaveAllNewDataToHDClick(TransferButton button);
+    // "Выбранный блок": the block of the tree's selection, then the map again.
+    void bSaveDataToHDClick();
 
     // The file header's used-sector count, from the latest build.
     std::int32_t lastUsedSector = 0;
@@ -100,11 +120,19 @@ private:
     void FormDestroy();
     // Child indexes from the top level down to the selected item; empty for none.
     QList<qsizetype> selectionPath() const;
+    // Points the transfer at the card and data folder the main window holds now.
+    Transfer &preparedTransfer();
+
+    void addLine(const QString &line) override;
+    void blockVisited(int blockNumber) override;
+    void blockWriting(bool busy) override;
+    void instrumentRegistered(const QString &numberString) override;
 
     TIniParameters &m_ini;
     UserDialogs &m_dialogs;
     // The nodes shown in the tree, for the click rule.
     QList<CardMapNode> m_nodes;
+    std::unique_ptr<Transfer> m_transfer;
 };
 
 } // namespace th

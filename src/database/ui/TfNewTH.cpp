@@ -3,9 +3,12 @@
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/WindowSettings.h"
+#include "common/UserDialogs.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,8 @@ TfNewTH::TfNewTH(TIniParameters &ini, UserDialogs &dialogs)
     setModal(true);
     resize(kDesignSize);
     buildControls();
+    connect(bOK, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bOKClick(); }); });
+    connect(bCansel, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bCanselClick(); }); });
     guarded(m_dialogs, [this] { FormCreate(); });
 }
 
@@ -37,7 +42,7 @@ void TfNewTH::buildControls()
     eCompanyN = named<QLineEdit>("eCompanyN");
     eRespPersonN = named<QLineEdit>("eRespPersonN");
     bOK = named<QPushButton>("bOK", QStringLiteral("Принять"));
-    bOK->setDefault(true); // Enter accepts; Esc cancels as in every dialog
+    bOK->setDefault(true); // Enter presses "Принять"
     bCansel = named<QPushButton>("bCansel", QStringLiteral("Отмена"));
 
     auto *fields = new QGridLayout;
@@ -73,6 +78,60 @@ void TfNewTH::FormCreate()
 void TfNewTH::FormDestroy()
 {
     saveFormSettings(m_ini, this);
+}
+
+NewInstrumentEntry TfNewTH::entry() const
+{
+    return {eTHLocationN->text(), eCompanyN->text(), eRespPersonN->text()};
+}
+
+bool TfNewTH::dataOK() const
+{
+    return entry().dataOK();
+}
+
+void TfNewTH::bOKClick()
+{
+    if (!dataOK()) {
+        m_dialogs.error(NewInstrumentEntry::fieldsMissingText());
+        allowToClose = false;
+        return;
+    }
+    allowToClose = true;
+    accept();
+}
+
+void TfNewTH::bCanselClick()
+{
+    allowToClose = true;
+    reject();
+}
+
+std::optional<NewInstrumentEntry> TfNewTH::askNewInstrument(const QString &numberString)
+{
+    lTHNbr->setText(NewInstrumentEntry::numberLabel(numberString));
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return entry();
+}
+
+void TfNewTH::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfNewTH::keyPressEvent(QKeyEvent *event)
+{
+    // Esc is "Отмена", which lets the dialog close.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        bCanselClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace th

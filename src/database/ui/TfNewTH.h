@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/RegistrationAsker.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,9 @@ class UserDialogs;
 
 // The new-instrument dialog: where a newly met instrument stands, its
 // organisation and responsible person. The texts entered last are kept.
-class TfNewTH : public QDialog
+// It answers the transfer's registration question: shown modally, it ends
+// with "Принять" (all fields filled) or "Отмена".
+class TfNewTH : public QDialog, public RegistrationAsker
 {
     Q_OBJECT
 
@@ -29,6 +33,21 @@ public:
     QLineEdit *eRespPersonN = nullptr;
     QPushButton *bOK = nullptr;
     QPushButton *bCansel = nullptr;
+
+    // Answers the window frame's close requests; set once the dialog has ended.
+    bool allowToClose = false;
+
+    bool dataOK() const;
+    NewInstrumentEntry entry() const;
+    void bOKClick();
+    void bCanselClick();
+    bool FormCloseQuery() const { return allowToClose; }
+
+    std::optional<NewInstrumentEntry> askNewInstrument(const QString &numberString) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();

@@ -7,6 +7,7 @@
 #include "database/ui/TfDetailedTable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         TfMain &main = startRun();
+        QCoreApplication::processEvents(); // the start's own list refresh, before the list is filled here
         ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("db"))));
         main.eDataDir->setText(folder.filePath(QStringLiteral("db")));
         path = folder.filePath(QStringLiteral("db/") + kNumber + QStringLiteral(".THD"));

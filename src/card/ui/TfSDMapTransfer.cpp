@@ -1,0 +1,96 @@
+// The card map window's transfer buttons and where the transfer reports:
+// the window's text area, the main window's log, the tree's state images and
+// the cursor.
+#include "card/ui/CardMapTree.h"
+#include "card/ui/TfSDMap.h"
+#include "database/Transfer.h"
+#include "database/TransferBlock.h"
+
+#include <QGuiApplication>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace th {
+
+namespace {
+
+// The block of a top-level node of the tree: the file node comes first, so
+// the node's index is the block's number.
+TransferBlock blockOf(const QTreeWidget &tree, int index)
+{
+    return {index, itemHeaderSector(*tree.topLevelItem(index))};
+}
+
+} // namespace
+
+void TfSDMap::connectTransfer(RegistrationAsker &asker, const Clock &clock)
+{
+    TransferProgress &progress = *this;
+    m_transfer = std::make_unique<Transfer>(m_dialogs, asker, progress, clock);
+}
+
+Transfer &TfSDMap::preparedTransfer()
+{
+    Transfer &transfer = *m_transfer;
+    transfer.setCardFile(mainWindow.card ? mainWindow.card().sdFileName : QString());
+    transfer.setDataFolder(mainWindow.dataFolder ? mainWindow.dataFolder() : QString());
+    return transfer;
+}
+
+void TfSDMap::bSaveAllNewDataToHDClick(TransferButton button)
+{
+    if (!m_transfer)
+        return;
+    Transfer &transfer = preparedTransfer();
+    memo1->clear();
+    QList<TransferBlock> blocks;
+    for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
+        blocks.append(blockOf(*TreeView1, i));
+    transfer.bSaveAllNewDataToHDClick(button, blocks);
+    if (!transfer.actualHeader().thNumberString.isEmpty())
+        thNumberString = transfer.actualHeader().thNumberString;
+}
+
+void TfSDMap::bSaveDataToHDClick()
+{
+    if (!m_transfer)
+        return;
+    Transfer &transfer = preparedTransfer();
+    memo1->clear();
+    std::optional<TransferBlock> block;
+    if (QTreeWidgetItem *node = getDataBlockRootNode())
+        block = blockOf(*TreeView1, TreeView1->indexOfTopLevelItem(node));
+    transfer.writeSelectedBlockToDB(block);
+    showMap(true);
+}
+
+void TfSDMap::addLine(const QString &line)
+{
+    memo1->append(line);
+    if (mainWindow.transferLine)
+        mainWindow.transferLine(line);
+}
+
+void TfSDMap::blockVisited(int blockNumber)
+{
+    if (QTreeWidgetItem *node = TreeView1->topLevelItem(blockNumber))
+        clearStateImage(*node);
+}
+
+void TfSDMap::blockWriting(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TfSDMap::instrumentRegistered(const QString &)
+{
+    if (mainWindow.instrumentRegistered)
+        mainWindow.instrumentRegistered();
+}
+
+} // namespace th
