@@ -4,7 +4,7 @@
 #include "app/Commands.h"
 #include "app/IniFile.h"
 #include "app/SettingsLocation.h"
-#include "app/StreamDialogs.h"
+#include "app/CommandDialogs.h"
 
 #include "database/DbFolder.h"
 #include "platform/PdfViewerProgram.h"
@@ -126,7 +126,8 @@ int runLogbookCommand(CommandContext &context)
     ReportOptions options = reportOptions(context, args);
     args.finish();
 
-    StreamDialogs dialogs(context.err);
+    // The output carries only the paths written: messages and answers go to stderr.
+    CommandDialogs dialogs(context.err, context.err, true);
     const std::optional<QDate> last = checkReportPeriod(from, to, kLogbookTooLongQuestion, dialogs);
     if (!last)
         return 1;
@@ -149,7 +150,8 @@ int runGraphCommand(CommandContext &context)
     ReportOptions options = reportOptions(context, args);
     args.finish();
 
-    StreamDialogs dialogs(context.err);
+    // The output carries only the paths written: messages and answers go to stderr.
+    CommandDialogs dialogs(context.err, context.err, true);
     QStringList files;
     ReportOutput output{files, nullptr, QString()};
     Graphs graphs(options.request, ReportServices{dialogs, context.clock, output});

@@ -7,7 +7,7 @@
 #include "database/TransferBlock.h"
 
 #include <QGuiApplication>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <optional>
@@ -68,7 +68,7 @@ void TfSDMap::bSaveDataToHDClick()
 
 void TfSDMap::addLine(const QString &line)
 {
-    memo1->append(line);
+    memo1->appendPlainText(line);
     if (mainWindow.transferLine)
         mainWindow.transferLine(line);
 }
