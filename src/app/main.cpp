@@ -5,10 +5,31 @@
 #include "common/ProgramLocale.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+// Qt warns on every start when the session names no runtime folder (as under
+// root or in a service); a private one beside the temporary files keeps the
+// command line's error stream for the program's own messages.
+void ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -28,6 +49,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    ensureRuntimeFolder();
     if (!commandLine.command.isEmpty()) {
         // Commands draw reports without a screen: the offscreen platform serves them.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
