@@ -116,5 +116,39 @@ TEST(CardMapEndToEnd, CardInfoAndMapOnAPreparedExfatCard)
     EXPECT_EQ(differs.out.last(), QStringLiteral("SD карта не инициализирована"));
 }
 
+TEST(CardMapEndToEnd, TransferThenMapShowsEveryBlockRecorded)
+{
+    ExfatLoopVolume card;
+    if (!card.skipReason().isEmpty())
+        GTEST_SKIP() << "skipped: " << card.skipReason().toStdString();
+    const QString mountPoint = QFileInfo(card.mountPoint()).canonicalFilePath();
+    const QByteArray bytes = CardMapFixture::threeBlocks().bytes(kPieces * MarkerSector::kSectorsPerPiece * 512);
+    writeThroughMount(QDir(mountPoint).filePath(QStringLiteral("TH_Data.bin")), bytes);
+    test::ScriptedDialogs dialogs;
+    CardVolume volume(dialogs);
+    for (const DriveEntry &e : DriveList().entries({card.device()}, {})) {
+        if (e.device == card.device())
+            volume.setSelectedEntry(e);
+    }
+    volume.recordedBlocks = kPieces;
+    ASSERT_TRUE(markSectors(volume)) << dialogs.texts().join(u'\n').toStdString();
+
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const test::ProgramRun transfer = runThservice(
+        {QStringLiteral("transfer"), mountPoint, QStringLiteral("--all"), QStringLiteral("--data"), data.path(),
+         QStringLiteral("--location"), QStringLiteral("Склад"), QStringLiteral("--company"), QStringLiteral("ООО"),
+         QStringLiteral("--person"), QStringLiteral("Иванов")});
+    ASSERT_EQ(transfer.code, 0) << transfer.err.toStdString();
+
+    const test::ProgramRun map = runThservice({QStringLiteral("map"), mountPoint, QStringLiteral("--data"), data.path()});
+    ASSERT_EQ(map.code, 0) << map.err.toStdString();
+    const QStringList blocks = map.out.filter(QStringLiteral("Данные с ТГ"));
+    ASSERT_EQ(blocks.size(), 3);
+    for (const QString &line : blocks)
+        EXPECT_FALSE(line.contains(u'[')) << line.toStdString();
+    EXPECT_EQ(map.out.filter(QStringLiteral("Блок данных был записан на диск -      Да")).size(), 3);
+}
+
 } // namespace
 } // namespace th
