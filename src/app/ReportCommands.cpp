@@ -26,22 +26,12 @@ namespace th {
 
 namespace {
 
-QDate dateOption(const QString &text, const QString &name)
-{
-    QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        date = QLocale().toDate(text, QLocale::ShortFormat);
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("%1: ожидается дата ГГГГ-ММ-ДД, задано \"%2\"").arg(name, text));
-    return date;
-}
-
 QDate requiredDate(CommandArguments &args, const QString &name)
 {
     const auto value = args.option(name);
     if (!value)
         throw UsageError(QStringLiteral("Не задан параметр %1").arg(name));
-    return dateOption(*value, name);
+    return dateArgument(*value, name);
 }
 
 // What both commands share: the instrument, the sensor, humidity, the folders and --open.
@@ -157,11 +147,11 @@ int runGraphCommand(CommandContext &context)
     Graphs graphs(options.request, ReportServices{dialogs, context.clock, output});
     if (day) {
         ensurePdfFolder(options.request.pdfDir);
-        graphs.BuildGraphForDate(dateOption(*day, QStringLiteral("--day")));
+        graphs.BuildGraphForDate(dateArgument(*day, QStringLiteral("--day")));
     } else {
-        const QDate first = dateOption(*from, QStringLiteral("--from"));
+        const QDate first = dateArgument(*from, QStringLiteral("--from"));
         const std::optional<QDate> last =
-            checkReportPeriod(first, dateOption(*to, QStringLiteral("--to")), kGraphTooLongQuestion, dialogs);
+            checkReportPeriod(first, dateArgument(*to, QStringLiteral("--to")), kGraphTooLongQuestion, dialogs);
         if (!last)
             return 1;
         ensurePdfFolder(options.request.pdfDir);
