@@ -88,6 +88,7 @@ void TfMain::enableBrowsingButtons(bool enabled)
 
 void TfMain::clearTHData()
 {
+    selectedDBFileName.clear();
     eTHLocation->clear();
     eCompany->clear();
     eRespPerson->clear();

@@ -69,8 +69,9 @@ protected:
         records.push_back(reading(minuteOf(kLastDay, 8, 0)));
         file.writeSlots(records, records.back().minute);
 
-        main.ListBox2->addItem(kNumber);
+        main.bRefreshTHListClick();
         main.ListBox2->setCurrentRow(0);
+        main.ListBox2Click();
         main.detTableDate->setDate(kFirstDay);
     }
 
@@ -144,7 +145,7 @@ TEST_F(DetailedTableWindowTest, DayButtonsStayWithinTheDaysWithData)
 TEST_F(DetailedTableWindowTest, WithoutASelectedInstrumentTheDayStaysAndTheTableIsBuiltAgain)
 {
     main().bTableClick();
-    main().ListBox2->clear();
+    main().bRefreshTHListClick();
     window().re->clear();
     window().nextDay->click();
     EXPECT_EQ(main().detTableDate->date(), kFirstDay);
@@ -186,7 +187,7 @@ TEST_F(DetailedTableWindowTest, MainWindowCloseStopsTheBuild)
 
 TEST_F(DetailedTableWindowTest, NoInstrumentSelectedAsksForOne)
 {
-    main().ListBox2->clearSelection();
+    main().bRefreshTHListClick();
     main().bTableClick();
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Выберите ТермоГигрометр в списке \"Номер ТермоГигрометра\""));

@@ -29,8 +29,9 @@ protected:
         const DbFile file(path);
         file.create(th::test::sampleHeader(100));
         file.writeSlots(th::test::readingsFrom(100, 60), 159);
-        main.ListBox2->addItem(kNumber);
+        main.bRefreshTHListClick();
         main.ListBox2->setCurrentRow(0);
+        main.ListBox2Click();
     }
 
     QString path;
