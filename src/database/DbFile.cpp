@@ -11,8 +11,9 @@
 
 namespace th {
 
-DbFile::DbFile(QString path)
+DbFile::DbFile(QString path, std::chrono::milliseconds lockWait)
     : m_path(std::move(path))
+    , m_lockWait(lockWait)
 {
 }
 
@@ -26,6 +27,8 @@ void DbFile::create(const DbFileHeader &header, Flush flush) const
     const QByteArray bytes = header.encode();
     PosixFile file(m_path, PosixFile::Mode::CreateNew);
     try {
+        const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
+        const DbFileLock header = DbFileLock::forHeaderWrite(file, m_lockWait);
         file.writeAt(0, bytes.constData(), bytes.size());
         if (flush == Flush::Now)
             file.sync();
@@ -40,6 +43,7 @@ void DbFile::create(const DbFileHeader &header, Flush flush) const
 QStringList DbFile::readHeaderLines() const
 {
     const PosixFile file(m_path, PosixFile::Mode::Read);
+    const DbFileLock lock = DbFileLock::forHeaderRead(file, m_lockWait);
     const QStringList lines = DbHeaderText::parse(file.readAt(dbfile::kHeaderTextOffset, dbfile::kHeaderTextSize));
     if (lines.size() < dbfile::kHeaderLineCount) {
         throw FileError(QStringLiteral("Файл базы данных %1 повреждён: в его заголовке меньше %2 строк")
@@ -52,6 +56,7 @@ QStringList DbFile::readHeaderLines() const
 DeviceMinute DbFile::readProductionMinute() const
 {
     const PosixFile file(m_path, PosixFile::Mode::Read);
+    const DbFileLock lock = DbFileLock::forHeaderRead(file, m_lockWait);
     const QByteArray bytes = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
     return DbFileHeader::decodeMinute(bytes.constData());
 }
@@ -59,6 +64,7 @@ DeviceMinute DbFile::readProductionMinute() const
 DateTime DbFile::readLastWriteTime() const
 {
     const PosixFile file(m_path, PosixFile::Mode::Read);
+    const DbFileLock lock = DbFileLock::forHeaderRead(file, m_lockWait);
     const QByteArray bytes = file.readExactly(dbfile::kLastWriteTimeOffset, dbfile::kLastWriteTimeSize);
     return DbFileHeader::decodeDateTime(bytes.constData());
 }
@@ -108,6 +114,8 @@ void DbFile::rewriteHeaderText(const QByteArray &text) const
                                   .arg(dbfile::kHeaderTextSize));
     }
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
+    const DbFileLock header = DbFileLock::forHeaderWrite(file, m_lockWait);
     file.writeAt(dbfile::kHeaderTextOffset, text.constData(), text.size());
     file.sync();
 }
@@ -134,13 +142,17 @@ void writeCopy(PosixFile &file, DeviceMinute maxMinute, std::span<const MinuteRe
                  bytes.size());
 }
 
-void writeTime(PosixFile &file, DateTime value)
+// The caller holds the writers' lock; the header is locked only for this write.
+void writeTime(PosixFile &file, DateTime value, std::chrono::milliseconds lockWait)
 {
+    const DbFileLock header = DbFileLock::forHeaderWrite(file, lockWait);
     char bytes[dbfile::kLastWriteTimeSize];
     DbFileHeader::encodeDateTime(value, bytes);
     file.writeAt(dbfile::kLastWriteTimeOffset, bytes, sizeof bytes);
 }
 
+// The production minute is read without the header lock: it is written only at
+// creation, and header writers hold the writers' lock that the caller holds.
 int writeSlotsOf(PosixFile &file, std::span<const MinuteRecord> records, DeviceMinute lastAccepted)
 {
     const QByteArray minute = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
@@ -152,6 +164,7 @@ int writeSlotsOf(PosixFile &file, std::span<const MinuteRecord> records, DeviceM
 qint64 DbFile::grow(DeviceMinute maxMinute) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
     const qint64 added = growOpenFile(file, maxMinute);
     if (added > 0)
         file.sync();
@@ -161,6 +174,7 @@ qint64 DbFile::grow(DeviceMinute maxMinute) const
 int DbFile::writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastAccepted) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
     const int written = writeSlotsOf(file, records, lastAccepted);
     file.sync();
     return written;
@@ -169,6 +183,7 @@ int DbFile::writeSlots(std::span<const MinuteRecord> records, DeviceMinute lastA
 void DbFile::writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRecord> records) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
     writeCopy(file, maxMinute, records);
     file.sync();
 }
@@ -176,7 +191,8 @@ void DbFile::writeTransferCopy(DeviceMinute maxMinute, std::span<const MinuteRec
 void DbFile::writeLastWriteTime(DateTime value) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
-    writeTime(file, value);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
+    writeTime(file, value, m_lockWait);
     file.sync();
 }
 
@@ -184,10 +200,11 @@ int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute ma
                           DateTime lastWriteTime, Flush flush) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
     growOpenFile(file, maxMinute);
     const int written = writeSlotsOf(file, records, lastAccepted);
     writeCopy(file, maxMinute, records);
-    writeTime(file, lastWriteTime);
+    writeTime(file, lastWriteTime, m_lockWait);
     if (flush == Flush::Now)
         file.sync();
     return written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DbFileHeader.h"
+#include "database/DbFileLock.h"
 #include "database/MinuteRecord.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ namespace th {
 // Writes reach the disk (fsync) before an operation returns, unless it is
 // told to leave that to flush(). Failures throw
 // FileError with a Russian message naming the file.
+// Writers lock the file against other writers, and its header against
+// readers while they write it; readers of the header lock it shared (see
+// DbFileLock). A lock that stays taken for lockWait gives a "busy" FileError.
 class DbFile
 {
 public:
@@ -23,7 +27,7 @@ public:
     // to flush(), so that several writes share one flush.
     enum class Flush { Now, Later };
 
-    explicit DbFile(QString path);
+    explicit DbFile(QString path, std::chrono::milliseconds lockWait = DbFileLock::kWaitTime);
 
     const QString &path() const { return m_path; }
     bool exists() const;
@@ -79,6 +83,7 @@ public:
 
 private:
     QString m_path;
+    std::chrono::milliseconds m_lockWait;
 };
 
 } // namespace th

@@ -2,15 +2,19 @@
 
 #include "database/DbFileHeader.h"
 #include "database/DbFileLayout.h"
+#include "database/DbFileLock.h"
 
 namespace th {
 
 DbRecordReader::DbRecordReader(const QString &path)
     : m_file(path, PosixFile::Mode::Read)
 {
-    const QByteArray minute = m_file.readExactly(dbfile::kProductionMinuteOffset,
-                                                 dbfile::kProductionMinuteSize);
-    m_productionMinute = DbFileHeader::decodeMinute(minute.constData());
+    {
+        const DbFileLock header = DbFileLock::forHeaderRead(m_file);
+        const QByteArray minute = m_file.readExactly(dbfile::kProductionMinuteOffset,
+                                                     dbfile::kProductionMinuteSize);
+        m_productionMinute = DbFileHeader::decodeMinute(minute.constData());
+    }
     seek(dbfile::kHeaderSize);
 }
 

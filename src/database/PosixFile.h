@@ -26,6 +26,8 @@ public:
     PosixFile &operator=(const PosixFile &) = delete;
 
     const QString &path() const { return m_path; }
+    // The open descriptor, for record locks (DbFileLock).
+    int descriptor() const { return m_fd; }
     qint64 size() const;
 
     // Reads up to size bytes at offset; fewer only at the end of the file.
