@@ -125,7 +125,8 @@ int runLogbookCommand(CommandContext &context)
     QStringList files;
     ReportOutput output{files, nullptr, QString()};
     Logbook(options.request, ReportServices{dialogs, context.clock, output}, pageNumber).buildLongMeansTable(from, *last);
-    return reportFiles(context, files, options.open);
+    const int code = reportFiles(context, files, options.open);
+    return code != 0 ? code : dbFileExitCode(context, options.request.dbFileName);
 }
 
 int runGraphCommand(CommandContext &context)
@@ -157,7 +158,8 @@ int runGraphCommand(CommandContext &context)
         ensurePdfFolder(options.request.pdfDir);
         graphs.BuildGraphForLongDates(first, last->addDays(1));
     }
-    return reportFiles(context, files, options.open);
+    const int code = reportFiles(context, files, options.open);
+    return code != 0 ? code : dbFileExitCode(context, options.request.dbFileName);
 }
 
 } // namespace th
