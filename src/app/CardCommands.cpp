@@ -62,7 +62,11 @@ int runMapCommand(CommandContext &context)
     const CardMap map = buildCardMap(selected.sdFileName, selected.sectors,
                                      [&](const QString &number) { return dataFolder.hasFile(number); });
     printLines(context.out, cardMapLines(map.nodes));
-    return 0;
+    if (map.damage.isEmpty())
+        return 0;
+    context.out.flush();
+    context.err << map.damage << Qt::endl;
+    return 1;
 }
 
 } // namespace th

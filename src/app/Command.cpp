@@ -2,8 +2,10 @@
 
 #include "app/IniFile.h"
 #include "app/SettingsLocation.h"
+#include "database/DbFileDamage.h"
 
 #include <QLocale>
+#include <QTextStream>
 
 namespace th {
 
@@ -81,6 +83,16 @@ void CommandArguments::finish() const
 {
     if (!m_arguments.isEmpty())
         throw UsageError(QStringLiteral("Лишние аргументы: %1").arg(m_arguments.join(QLatin1Char(' '))));
+}
+
+int dbFileExitCode(CommandContext &context, const QString &dbFileName)
+{
+    const QString damage = dbFileDamageText(dbFileName);
+    if (damage.isEmpty())
+        return 0;
+    context.out.flush();
+    context.err << damage << Qt::endl;
+    return 1;
 }
 
 int integerArgument(const QString &text, const QString &name)

@@ -56,6 +56,10 @@ private:
     QStringList m_arguments;
 };
 
+// The exit code of a command that read a database file: 0, or 1 after the
+// message on the error stream when the file is cut short in a record.
+int dbFileExitCode(CommandContext &context, const QString &dbFileName);
+
 // Parses an integer option value or throws UsageError naming the option.
 int integerArgument(const QString &text, const QString &name);
 // Parses a date given as YYYY-MM-DD or in the locale's short format, or throws

@@ -1,6 +1,7 @@
 #include "app/Command.h"
 #include "app/Commands.h"
 
+#include "database/DbFolder.h"
 #include "database/InstrumentRegistry.h"
 
 #include <QTextStream>
@@ -23,7 +24,7 @@ int runDetailsCommand(CommandContext &context)
     args.finish();
     for (const QString &line : InstrumentRegistry::displayTHData(context.dataDir(), number).lines())
         context.out << line << '\n';
-    return 0;
+    return dbFileExitCode(context, DbFolder(context.dataDir()).filePath(number));
 }
 
 } // namespace th

@@ -64,13 +64,22 @@ void ensurePdfFolder(const QString &pdfDir)
         throw FileError(QStringLiteral("Ошибка создания папки pdf-файлов %1").arg(pdfDir));
 }
 
+// The viewer for --open: the program of the settings when it can be started,
+// else the first known viewer on PATH. FileError naming what was tried when none can.
 QString viewerProgram(const CommandContext &context)
 {
     const QString stored =
         IniFile(context.settingsFile()).readString(kSettingsSection, QStringLiteral("eARPath.text"), {});
-    if (!stored.isEmpty() && QFileInfo(stored).isExecutable())
+    const QString searchPath = qEnvironmentVariable("PATH");
+    const QString problem = viewerStartProblem(stored, searchPath);
+    if (problem.isEmpty())
         return stored;
-    return findPdfViewer(qEnvironmentVariable("PATH")).value_or(QString());
+    if (const std::optional<QString> found = findPdfViewer(searchPath))
+        return *found;
+    const QString onPath = QStringLiteral("в PATH нет ни одной из программ ") + kPdfViewerNames.join(QStringLiteral(", "));
+    if (stored.isEmpty())
+        throw FileError(QStringLiteral("Не найдена программа просмотра pdf-файлов: в настройках она не задана, ") + onPath);
+    throw FileError(viewerNotStartedText(stored, problem) + QStringLiteral("; ") + onPath);
 }
 
 // Prints the files written; with --open starts a viewer for each, left running
@@ -81,12 +90,12 @@ int reportFiles(CommandContext &context, const QStringList &files, bool open)
         context.out << QDir::toNativeSeparators(file) << '\n';
     if (!open || files.isEmpty())
         return 0;
+    context.out.flush();
     const QString viewer = viewerProgram(context);
     std::list<ViewerProcess> viewers;
     for (const QString &file : files) {
-        if (viewer.isEmpty() || !viewers.emplace_back().start(viewer, viewerArguments(viewer, file, true))) {
-            context.err << QStringLiteral("Не удалось запустить программу просмотра pdf-файлов %1").arg(viewer)
-                        << Qt::endl;
+        if (!viewers.emplace_back().start(viewer, viewerArguments(viewer, file, true))) {
+            context.err << viewerNotStartedText(viewer, QStringLiteral("запуск отклонён системой")) << Qt::endl;
             return 1;
         }
     }
@@ -125,7 +134,8 @@ int runLogbookCommand(CommandContext &context)
     QStringList files;
     ReportOutput output{files, nullptr, QString()};
     Logbook(options.request, ReportServices{dialogs, context.clock, output}, pageNumber).buildLongMeansTable(from, *last);
-    return reportFiles(context, files, options.open);
+    const int code = reportFiles(context, files, options.open);
+    return code != 0 ? code : dbFileExitCode(context, options.request.dbFileName);
 }
 
 int runGraphCommand(CommandContext &context)
@@ -157,7 +167,8 @@ int runGraphCommand(CommandContext &context)
         ensurePdfFolder(options.request.pdfDir);
         graphs.BuildGraphForLongDates(first, last->addDays(1));
     }
-    return reportFiles(context, files, options.open);
+    const int code = reportFiles(context, files, options.open);
+    return code != 0 ? code : dbFileExitCode(context, options.request.dbFileName);
 }
 
 } // namespace th

@@ -14,20 +14,21 @@ int runStructureCommand(CommandContext &context)
     const QString number = args.positional(QStringLiteral("NUMBER"));
     args.finish();
 
+    const QString dbFileName = DbFolder(context.dataDir()).filePath(number);
     QStringList lines;
     const auto print = [&] {
         for (const QString &line : lines)
             context.out << line << '\n';
     };
     try {
-        FileStructure::showFileStruct(DbFolder(context.dataDir()).filePath(number), lines);
+        FileStructure::showFileStruct(dbFileName, lines);
     } catch (...) {
         // The window keeps the lines shown before a failure: print them too.
         print();
         throw;
     }
     print();
-    return 0;
+    return dbFileExitCode(context, dbFileName);
 }
 
 } // namespace th

@@ -28,12 +28,13 @@ int runTableCommand(CommandContext &context)
                               .readBool(kSettingsSection, QStringLiteral("cbExcelFormat.checked"), false);
     args.finish();
 
-    const DetailedTable table(DbFolder(context.dataDir()).filePath(number), excel);
+    const QString dbFileName = DbFolder(context.dataDir()).filePath(number);
+    const DetailedTable table(dbFileName, excel);
     table.buildTable(day, [&](const TableLines &batch) {
         for (const TableLine &line : batch)
             context.out << (marks && line.outOfRange ? kMark : QString()) << line.text << '\n';
     });
-    return 0;
+    return dbFileExitCode(context, dbFileName);
 }
 
 } // namespace th

@@ -78,7 +78,8 @@ int runTransferCommand(CommandContext &context)
     const QString dataDir = context.dataDir();
     if (!QDir().mkpath(dataDir))
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));
-    const QList<TransferBlock> blocks = transferBlocksOf(walkBlocks(cardFile));
+    const BlockWalk walk = walkBlocks(cardFile);
+    const QList<TransferBlock> blocks = transferBlocksOf(walk);
 
     CommandDialogs dialogs(context.out, context.err, [&](const QString &question) {
         return transfertext::isRegisterQuestion(question) ? registration.registers() : overwrite;
@@ -88,6 +89,8 @@ int runTransferCommand(CommandContext &context)
     transfer.setCardFile(cardFile);
     transfer.setDataFolder(dataDir);
     if (blockText) {
+        if (blockNumber > blocks.size() && !walkDamageText(walk, cardFile).isEmpty())
+            throw FileError(walkDamageText(walk, cardFile));
         if (blockNumber > blocks.size()) {
             throw FileError(QStringLiteral("На карте нет блока данных №%1: блоков на карте %2")
                                 .arg(blockNumber)
@@ -96,6 +99,13 @@ int runTransferCommand(CommandContext &context)
         transfer.writeSelectedBlockToDB(blocks.at(blockNumber - 1));
     } else {
         transfer.bSaveAllNewDataToHDClick(all ? TransferButton::AllBlocks : TransferButton::AllNewBlocks, blocks);
+    }
+    // The blocks that could be read are transferred; the rest of a damaged file is reported.
+    const QString damage = walkDamageText(walk, cardFile);
+    if (!damage.isEmpty()) {
+        context.out.flush();
+        context.err << damage << Qt::endl;
+        return 1;
     }
     return dialogs.errorShown() ? 1 : 0;
 }

@@ -21,6 +21,7 @@ BlockWalk walkBlocks(QIODevice &device)
     qint64 sector = 1;
     qint64 total = 0;
     for (;;) {
+        walk.endSector = sector;
         seekTo(device, sector * kSectorSize);
         const QByteArray bytes = readUpTo(device, kSectorSize);
         if (bytes.size() < kSectorSize) {
@@ -49,6 +50,33 @@ BlockWalk walkBlocks(QIODevice &device)
             return walk;
         }
     }
+}
+
+QString walkDamageText(const BlockWalk &walk, const QString &fileName)
+{
+    const QString damaged = QStringLiteral("Файл \"%1\" повреждён: ").arg(fileName);
+    const QString unread = QStringLiteral("; блоки данных с этого сектора не прочитаны");
+    switch (walk.end) {
+    case WalkEnd::PastEndOfFile:
+        return damaged + QStringLiteral("блок данных в секторе %1 выходит за конец файла").arg(walk.endSector) + unread;
+    case WalkEnd::ShortRead:
+        return damaged
+               + QStringLiteral("файл обрывается в секторе %1, а занятых секторов в нём %2")
+                     .arg(walk.endSector)
+                     .arg(walk.lastUsedSector)
+               + unread;
+    case WalkEnd::BadBlockLength:
+        return damaged
+               + QStringLiteral("в заголовке блока данных в секторе %1 длина блока %2")
+                     .arg(walk.endSector)
+                     .arg(decodeBlockHeader(walk.lastSector).blockLength)
+               + unread;
+    case WalkEnd::NoBlocks:
+    case WalkEnd::UsedSectorsCovered:
+    case WalkEnd::MissingMagic:
+        break;
+    }
+    return {};
 }
 
 BlockWalk walkBlocks(const QString &fileName)

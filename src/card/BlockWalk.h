@@ -40,7 +40,14 @@ struct BlockWalk
     // The last whole sector the walk read and tested for the magic; empty when none.
     QByteArray lastSector;
     WalkEnd end = WalkEnd::NoBlocks;
+    // The sector where the walk ended.
+    qint64 endSector = 0;
 };
+
+// What a walk that ended at a damaged block or a file cut short could not
+// read, as a message naming the file; empty when the walk ended normally
+// (no blocks, the used sectors covered, or a sector without the magic).
+QString walkDamageText(const BlockWalk &walk, const QString &fileName);
 
 // FileError when the file header cannot be read or the device fails.
 BlockWalk walkBlocks(QIODevice &device);

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace th::cardfile {
 
@@ -16,9 +17,13 @@ QString deviceFileName(const QIODevice &device)
 
 void openCardFile(QFile &file, QIODevice::OpenMode mode)
 {
-    if (!file.open(mode)) {
-        throw FileError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(file.fileName(), file.errorString()));
-    }
+    if (file.open(mode))
+        return;
+    // A card taken out, or its volume unmounted, leaves the file's folder empty.
+    const QString cause = QFileInfo::exists(file.fileName())
+                              ? file.errorString()
+                              : QStringLiteral("файл не найден: карта извлечена или её том не смонтирован");
+    throw FileError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(file.fileName(), cause));
 }
 
 void seekTo(QIODevice &device, qint64 position)

@@ -12,7 +12,7 @@ namespace th::cardfile {
 
 // The file's name for messages: the QFile's path, else the card data file's name.
 QString deviceFileName(const QIODevice &device);
-// Opens the file or throws FileError naming it.
+// Opens the file or throws FileError naming it (and saying so when it is not there).
 void openCardFile(QFile &file, QIODevice::OpenMode mode);
 // Moves to a byte position; FileError when the device refuses.
 void seekTo(QIODevice &device, qint64 position);

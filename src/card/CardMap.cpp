@@ -68,6 +68,7 @@ CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
     CardMap map;
     map.lastUsedSector = walk.lastUsedSector;
     map.blockHeaderBuffer = walk.lastSector;
+    map.damage = walkDamageText(walk, sdFileName);
     map.nodes.reserve(walk.blocks.size() + 1);
     map.nodes.append(fileNode(sdFileName, sectors));
 

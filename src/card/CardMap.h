@@ -36,6 +36,9 @@ struct CardMap
     QString thNumberString;
     // The last sector the walk tested for the block magic; empty when none.
     QByteArray blockHeaderBuffer;
+    // Why the blocks after the last one listed could not be read (a damaged
+    // block header, a file cut short); empty for a sound file.
+    QString damage;
 
     // A card without data: the map is shown whatever the caller asked.
     bool isEmptyCard() const { return lastUsedSector == 0; }

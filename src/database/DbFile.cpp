@@ -87,7 +87,9 @@ MinuteRecord DbFile::readLastRecord() const
     const qint64 size = file.size();
     if (size < dbfile::kHeaderSize)
         file.failTooShort();
-    return MinuteRecord::decode(file.readExactly(size - dbfile::kRecordSize, dbfile::kRecordSize).constData());
+    // A file cut in a record ends, for this purpose, with its last whole record.
+    const qint64 end = size - (size - dbfile::kHeaderSize) % dbfile::kRecordSize;
+    return MinuteRecord::decode(file.readExactly(end - dbfile::kRecordSize, dbfile::kRecordSize).constData());
 }
 
 DeviceMinute DbFile::firstRecordedMinute(DateTime startDate) const

@@ -46,7 +46,8 @@ public:
     // The record in minute's slot; nothing when the slot lies past the end
     // of the file or the minute comes before the production minute.
     std::optional<MinuteRecord> readRecord(DeviceMinute minute) const;
-    // The last 16 bytes of the file as a record.
+    // The last 16 bytes of the file as a record; those of its last whole record
+    // when the file ends inside one.
     MinuteRecord readLastRecord() const;
 
     // The first non-empty record's minute from startDate's day on (from the

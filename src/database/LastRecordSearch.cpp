@@ -22,7 +22,7 @@ DeviceMinute lastNonEmptyMinute(const QString &path)
         file.failTooShort();
     // Records counted back from the end of the file, down to the first slot.
     const qint64 records = (size - dbfile::kHeaderSize) / dbfile::kRecordSize;
-    qint64 end = size;
+    qint64 end = dbfile::kHeaderSize + records * dbfile::kRecordSize; // a record cut short is left out
     for (qint64 left = records; left > 0;) {
         const qint64 count = std::min(kRecordsPerRead, left);
         const qint64 begin = end - count * dbfile::kRecordSize;

@@ -65,7 +65,7 @@ void Graphs::BuildGraphForDates(QDate dateFrom, QDate dateTo)
     auto document = newReportDocument(fileName, PageOrientation::Landscape);
     drawGraphs(document->canvas(), readings.series, readings.series.size(), dateFrom, header.humidityShown);
     drawGraphHeader(document->canvas(), header, dateFrom, dateTo);
-    finishReport(std::move(document), m_services.output, m_request.newWindow);
+    finishReport(std::move(document), m_services.output, m_request.newWindow, m_services.dialogs);
 }
 
 void Graphs::BuildGraphForDate(const QDate &graphDate)
@@ -80,7 +80,7 @@ void Graphs::BuildGraphForDate(const QDate &graphDate)
     auto document = newReportDocument(fileName, PageOrientation::Landscape);
     drawGraphs(document->canvas(), readings.series, readings.series.size(), graphDate, header.humidityShown);
     drawGraphHeader(document->canvas(), header, graphDate, QDate());
-    finishReport(std::move(document), m_services.output, m_request.newWindow);
+    finishReport(std::move(document), m_services.output, m_request.newWindow, m_services.dialogs);
 }
 
 } // namespace th

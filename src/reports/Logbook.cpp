@@ -53,7 +53,7 @@ void Logbook::buildMeansTable(QDate dFrom, const QDate &dTo)
     drawLogbookHeader(canvas, header);
     drawLogbookTable(canvas, header, m_table);
     drawPageFooter(canvas, m_pageNumber);
-    finishReport(std::move(document), m_services.output, m_request.newWindow);
+    finishReport(std::move(document), m_services.output, m_request.newWindow, m_services.dialogs);
     if (m_pageNumber != 0)
         ++m_pageNumber;
 }

@@ -1,7 +1,7 @@
 // card-info and map run as the program on a loop-mounted exFAT volume
 // prepared like a card: data file written through the mount, marker sector raw.
 #include "CardMapFixture.h"
-#include "ExfatLoopVolume.h"
+#include "support/ExfatLoopVolume.h"
 
 #include "card/CardVolume.h"
 #include "card/MarkerSector.h"

@@ -8,9 +8,9 @@
 #include "platform/DriveList.h"
 #include "platform/RawVolume.h"
 #include "support/ScriptedDialogs.h"
-#include "ExfatLoopVolume.h"
-#include "LoopDevice.h"
-#include "SystemTool.h"
+#include "support/ExfatLoopVolume.h"
+#include "support/LoopDevice.h"
+#include "support/SystemTool.h"
 #include "VolumeImage.h"
 
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "platform/ExfatFormatter.h"
 #include "platform/RawVolume.h"
 #include "support/ScriptedDialogs.h"
-#include "ExfatLoopVolume.h"
+#include "support/ExfatLoopVolume.h"
 #include "PreparationRecordingView.h"
-#include "SystemTool.h"
+#include "support/SystemTool.h"
 
 #include <QDir>
 #include <QFile>

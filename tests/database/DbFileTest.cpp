@@ -250,8 +250,10 @@ TEST_F(DbFileTest, ACutShortFileReadsItsWholeRecordsOnly)
     putFileBytes(path, bytes);
     EXPECT_EQ(file.readRecord(kProduction + 1), readingAt(kProduction + 1));
     EXPECT_FALSE(file.readRecord(kProduction + 2).has_value());
-    // The last 16 bytes are cut across two records: they are read as they lie.
-    EXPECT_EQ(file.readLastRecord().encode(), bytes.right(16).left(15) + QByteArray(1, '\0'));
+    // The last 16 bytes are cut across two records: the last whole record is
+    // taken instead, never one pieced together from two.
+    EXPECT_EQ(file.readLastRecord(), readingAt(kProduction + 1));
+    EXPECT_EQ(file.lastRecordedMinute(), kProduction + 1);
 }
 
 TEST_F(DbFileTest, DamagedHeadersAreReportedNamingTheFile)

@@ -6,14 +6,14 @@
 #include "reports/ReportCanvas.h"
 #include "reports/ReportDocument.h"
 #include "reports/ViewerList.h"
+#include "support/LoopFileSystem.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace th {
 namespace {
@@ -37,6 +37,7 @@ protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
+    test::ScriptedDialogs dialogs;
 };
 
 struct PlacedText
@@ -173,7 +174,7 @@ TEST_F(ReportDocumentTest, UnwritableFileIsReportedAndNeitherRecordedNorOpened)
         auto document = newReportDocument(target);
         document->canvas().textOut(100, 100, QStringLiteral("текст"));
         try {
-            finishReport(std::move(document), output, false);
+            finishReport(std::move(document), output, false, dialogs);
             ADD_FAILURE() << "no error raised";
         } catch (const FileError &e) {
             EXPECT_TRUE(e.message().contains(target)) << e.message().toStdString();
@@ -186,14 +187,22 @@ TEST_F(ReportDocumentTest, UnwritableFileIsReportedAndNeitherRecordedNorOpened)
 
 TEST_F(ReportDocumentTest, ReadOnlyFolderIsReported)
 {
-    const QString folder = path(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    if (access(folder.toLocal8Bit().constData(), W_OK) == 0)
-        GTEST_SKIP() << "this user may write into read-only folders (root)";
-    auto document = newReportDocument(folder + QStringLiteral("/report.pdf"));
-    EXPECT_THROW(saveReportDocument(std::move(document)), FileError);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A read-only mount stops root too, where folder permissions do not.
+    test::LoopFileSystem disk;
+    if (!disk.skipReason().isEmpty())
+        GTEST_SKIP() << "skipped: " << disk.skipReason().toStdString();
+    ASSERT_TRUE(disk.setReadOnly(true));
+    const QString target = disk.filePath(QStringLiteral("report.pdf"));
+    auto document = newReportDocument(target);
+    document->canvas().textOut(100, 100, QStringLiteral("текст"));
+    try {
+        saveReportDocument(std::move(document));
+        ADD_FAILURE() << "no error raised";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ошибка записи файла отчёта ") + target))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(ReportDocumentTest, FinishedReportIsRecordedAndOpened)
@@ -204,10 +213,11 @@ TEST_F(ReportDocumentTest, FinishedReportIsRecordedAndOpened)
     const QString file = path(QStringLiteral("done.pdf"));
     auto document = newReportDocument(file);
     document->canvas().textOut(100, 100, QStringLiteral("готово"));
-    EXPECT_EQ(finishReport(std::move(document), output, false), file);
+    EXPECT_EQ(finishReport(std::move(document), output, false, dialogs), file);
     EXPECT_EQ(createdFiles, QStringList({QStringLiteral("earlier.pdf"), file}));
     EXPECT_TRUE(viewers->exists());
     EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 } // namespace

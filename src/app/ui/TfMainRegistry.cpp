@@ -2,6 +2,8 @@
 // details of the selected one and storing the three texts the user may edit.
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
+#include "common/UserDialogs.h"
+#include "database/DbFileDamage.h"
 #include "database/InstrumentRegistry.h"
 
 #include <QDateEdit>
@@ -78,6 +80,9 @@ void TfMain::displayTHData()
     enableBrowsingButtons(true);
     // Last: filling the edits above has enabled it.
     bStoreModifications->setEnabled(false);
+    // The details and reports read the file up to its last whole record; a cut one is told.
+    if (const QString damage = dbFileDamageText(selectedDBFileName); !damage.isEmpty())
+        context.dialogs.warning(damage);
 }
 
 void TfMain::eTHLocationChange()

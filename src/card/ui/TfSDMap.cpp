@@ -178,6 +178,8 @@ void TfSDMap::showMap(bool show)
         activateWindow();
     }
     bSaveAllNewDataToHD->setEnabled(map.newBlocks);
+    if (!map.damage.isEmpty())
+        m_dialogs.warning(map.damage);
 }
 
 QList<qsizetype> TfSDMap::selectionPath() const

@@ -3,6 +3,8 @@
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
 #include "app/ui/WindowSettings.h"
+#include "common/UserDialogs.h"
+#include "database/DbFileDamage.h"
 #include "database/FileStructure.h"
 
 #include <QTextEdit>
@@ -44,6 +46,8 @@ void TfFileStruct::showFileStruct()
         throw;
     }
     show();
+    if (const QString damage = dbFileDamageText(fileName); !damage.isEmpty())
+        m_dialogs.warning(damage);
 }
 
 void TfFileStruct::FormCreate()

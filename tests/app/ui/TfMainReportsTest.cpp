@@ -32,7 +32,7 @@ protected:
         main.ListBox2->addItem(kNumber);
         main.ListBox2->setCurrentRow(0);
         main.enableBrowsingButtons(true);
-        main.eARPath->setText(folder.filePath(QStringLiteral("no-viewer")));
+        main.eARPath->setText(QStringLiteral("/bin/true")); // a viewer that starts and ends at once
         dialogs.messages.clear(); // the first start's note that no viewer was found
         return main;
     }
@@ -88,6 +88,29 @@ TEST_F(TfMainReportsTest, LogbookWritesDocumentsAndAdvancesThePageNumber)
     ASSERT_EQ(main.createdFiles.size(), 5);
     EXPECT_TRUE(QFileInfo(main.createdFiles.last()).fileName().startsWith(QStringLiteral("_СутЗнач_")));
     EXPECT_EQ(main.seStartPageNum->value(), 6); // graphs leave the numbering alone
+}
+
+TEST_F(TfMainReportsTest, ViewerThatCannotStartIsToldOnceWithTheFileWritten)
+{
+    TfMain &main = startWithInstrument();
+    const QString viewer = folder.filePath(QStringLiteral("no-viewer"));
+    main.eARPath->setText(viewer);
+    main.dtpFirstDay->setDate(kFirst);
+    main.dtpLastDay->setDate(kFirst.addDays(15)); // two documents
+    main.bShowLogBook->click();
+    ASSERT_EQ(main.createdFiles.size(), 2);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Warning);
+    EXPECT_EQ(dialogs.messages.first().text,
+              QStringLiteral("Не удалось запустить программу просмотра pdf-файлов \"%1\": файл не найден.\n"
+                             "Отчёт сохранён в файле %2")
+                  .arg(viewer, main.createdFiles.first()));
+    EXPECT_FALSE(main.viewers->exists());
+
+    // The next report is told again, so the user learns of every report that did not open.
+    main.bGraph->click();
+    EXPECT_EQ(main.createdFiles.size(), 3);
+    EXPECT_EQ(dialogs.messages.size(), 2);
 }
 
 TEST_F(TfMainReportsTest, PageNumberZeroIsAllowedAndKept)

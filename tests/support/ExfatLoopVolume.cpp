@@ -35,13 +35,18 @@ ExfatLoopVolume::ExfatLoopVolume(qint64 imageBytes)
         m_skipReason = QStringLiteral("mkfs.exfat failed: ") + output;
         return;
     }
-    if (runTool(mountTool, {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device(), mountPoint()},
-                &output)
-        != 0) {
+    if (!mount(&output))
         m_skipReason = QStringLiteral("exfat-fuse mount failed: ") + output;
-        return;
+}
+
+bool ExfatLoopVolume::mount(QString *output)
+{
+    if (!m_mounted) {
+        m_mounted = runTool(findTool(QStringLiteral("mount")),
+                            {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device(), mountPoint()}, output)
+                    == 0;
     }
-    m_mounted = true;
+    return m_mounted;
 }
 
 bool ExfatLoopVolume::unmount()

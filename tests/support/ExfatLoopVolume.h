@@ -26,8 +26,10 @@ public:
     QString device() const { return m_loop ? m_loop->device() : QString(); }
     QString mountPoint() const { return m_dir.filePath(QStringLiteral("mnt")); }
 
-    // Unmounts early (for a check of the bare device); true when done.
+    // Unmounts early (for a check of the bare device, or a card pulled out); true when done.
     bool unmount();
+    // Mounts the volume again at the same place; true when mounted.
+    bool mount(QString *output = nullptr);
 
 private:
     QTemporaryDir m_dir;
