@@ -1,6 +1,6 @@
 // The Debian package made by CPack from the install rules: its fields, its
 // files, its desktop entry and the program started from an unpacked copy.
-#include "card/SystemTool.h"
+#include "support/SystemTool.h"
 
 #include <QDir>
 #include <QFile>
