@@ -2,9 +2,6 @@
 
 #include "SystemTool.h"
 
-#include <QDir>
-#include <QFile>
-#include <QThread>
 
 namespace th::test {
 
@@ -17,13 +14,10 @@ ExfatLoopVolume::ExfatLoopVolume(qint64 imageBytes)
         return;
     }
     const QString image = m_dir.filePath(QStringLiteral("card.img"));
-    QFile file(image);
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("mnt"))
-        || !file.open(QIODevice::WriteOnly) || !file.resize(imageBytes)) {
+    if (!m_dir.isValid() || !createImageAndMountPoint(image, imageBytes, mountPoint())) {
         m_skipReason = QStringLiteral("cannot create the image in a temporary folder");
         return;
     }
-    file.close();
 
     m_loop = std::make_unique<LoopDevice>(image, LoopDevice::Access::ReadWrite);
     if (!m_loop->skipReason().isEmpty()) {
@@ -51,14 +45,8 @@ bool ExfatLoopVolume::mount(QString *output)
 
 bool ExfatLoopVolume::unmount()
 {
-    const QString umount = findTool(QStringLiteral("umount"));
-    for (int attempt = 0; attempt < 20 && m_mounted; ++attempt) {
-        m_mounted = runTool(umount, {mountPoint()}) != 0;
-        if (m_mounted)
-            QThread::msleep(100); // the fuse daemon may hold the mount a moment longer
-    }
-    if (m_mounted && runTool(umount, {QStringLiteral("-l"), mountPoint()}) == 0)
-        m_mounted = false;
+    if (m_mounted)
+        m_mounted = !unmountPatiently(mountPoint());
     return !m_mounted;
 }
 

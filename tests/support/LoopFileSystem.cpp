@@ -2,9 +2,7 @@
 
 #include "SystemTool.h"
 
-#include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,8 +12,6 @@ namespace th::test {
 
 namespace {
 
-constexpr int kUnmountAttempts = 20;
-constexpr int kUnmountPauseMs = 100;
 constexpr qint64 kFillChunk = 4096;
 
 } // namespace
@@ -29,13 +25,10 @@ LoopFileSystem::LoopFileSystem(qint64 imageBytes)
         return;
     }
     const QString image = m_dir.filePath(QStringLiteral("disk.img"));
-    QFile file(image);
-    if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(QStringLiteral("mnt"))
-        || !file.open(QIODevice::WriteOnly) || !file.resize(imageBytes)) {
+    if (!m_dir.isValid() || !createImageAndMountPoint(image, imageBytes, path())) {
         m_skipReason = QStringLiteral("cannot create the image in a temporary folder");
         return;
     }
-    file.close();
     QString output;
     // No blocks kept back for root: "full" is full for everyone.
     if (runTool(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-m"), QStringLiteral("0"), image},
@@ -58,14 +51,8 @@ LoopFileSystem::LoopFileSystem(qint64 imageBytes)
 
 LoopFileSystem::~LoopFileSystem()
 {
-    const QString umount = findTool(QStringLiteral("umount"));
-    for (int attempt = 0; attempt < kUnmountAttempts && m_mounted; ++attempt) {
-        m_mounted = runTool(umount, {path()}) != 0;
-        if (m_mounted)
-            QThread::msleep(kUnmountPauseMs);
-    }
     if (m_mounted)
-        runTool(umount, {QStringLiteral("-l"), path()});
+        unmountPatiently(path());
 }
 
 bool LoopFileSystem::setReadOnly(bool readOnly)

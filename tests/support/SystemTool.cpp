@@ -1,13 +1,18 @@
 #include "SystemTool.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace th::test {
 
 namespace {
 
 constexpr int kToolTimeoutMs = 60'000;
+constexpr int kUnmountAttempts = 20;
+constexpr int kUnmountPauseMs = 100;
 
 } // namespace
 
@@ -33,6 +38,23 @@ int runTool(const QString &program, const QStringList &arguments, QString *outpu
     if (output)
         *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return process.exitCode();
+}
+
+bool createImageAndMountPoint(const QString &imagePath, qint64 imageBytes, const QString &mountPoint)
+{
+    QFile file(imagePath);
+    return QDir().mkpath(mountPoint) && file.open(QIODevice::WriteOnly) && file.resize(imageBytes);
+}
+
+bool unmountPatiently(const QString &mountPoint)
+{
+    const QString umount = findTool(QStringLiteral("umount"));
+    for (int attempt = 0; attempt < kUnmountAttempts; ++attempt) {
+        if (runTool(umount, {mountPoint}) == 0)
+            return true;
+        QThread::msleep(kUnmountPauseMs);
+    }
+    return runTool(umount, {QStringLiteral("-l"), mountPoint}) == 0;
 }
 
 } // namespace th::test
