@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const th::DeviceMinute from = std::max(a, production);
         const th::DeviceMinute to = std::max(th::date2min(th::toDateTime(lastDay.addDays(1))), production);
         const th::GraphReadings period = th::readPeriodReadings(path, from, to, internalSensor);
-        if (period.series.size() != static_cast<int>(to - from))
+        // Days before the device clock's first day have no minute (it wraps), so no size to expect there.
+        if (from <= to && period.series.size() != static_cast<int>(to - from))
             std::abort();
         scaleSeries(period.series);
     } catch (const th::Error &) {
