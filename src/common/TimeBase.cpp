@@ -13,6 +13,13 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
+// Date-times from 01.01.0001 up to the end of 31.12.9999; the program reads
+// others (a damaged file's bytes) as no date at all.
+constexpr double kFirstDateTime = -693593.0;
+constexpr double kEndDateTime = 2958466.0;
+// Width of the date-and-time column of dateTime2str.
+constexpr int kDateTimeColumn = 18;
+
 int bcdByte(std::uint8_t b)
 {
     return (b >> 4) * 10 + (b & 0x0F);
@@ -41,8 +48,11 @@ DateTime toDateTime(const QDateTime &dateTime)
     return dayNumber(dateTime.date()) + static_cast<double>(t.msecsSinceStartOfDay()) / kMsecsPerDay;
 }
 
+// Invalid for a value outside the calendar, so the texts below show no date for it.
 QDateTime fromDateTime(DateTime dateTime)
 {
+    if (!(dateTime >= kFirstDateTime && dateTime < kEndDateTime))
+        return {};
     double day = std::floor(dateTime);
     qint64 ms = std::llround((dateTime - day) * kMsecsPerDay);
     if (ms >= kMsecsPerDay) {
@@ -135,6 +145,8 @@ QString longTimeText(const QTime &time)
 QString dateTimeText(DateTime x)
 {
     const QDateTime dt = fromDateTime(x);
+    if (!dt.isValid())
+        return {};
     QString text = shortDateText(dt.date());
     if (dt.time().msecsSinceStartOfDay() != 0)
         text += QLatin1Char(' ') + longTimeText(dt.time());
@@ -144,11 +156,13 @@ QString dateTimeText(DateTime x)
 QString dateTime2str(DateTime x)
 {
     const QDateTime dt = fromDateTime(x);
+    if (!dt.isValid())
+        return QString(kDateTimeColumn, QLatin1Char(' '));
     QString time = longTimeText(dt.time());
     if (time.size() < 8)
         time.prepend(QLatin1Char('0'));
     QString text = shortDateText(dt.date()) + QLatin1Char(' ') + time.left(5);
-    return text.leftJustified(18, QLatin1Char(' '));
+    return text.leftJustified(kDateTimeColumn, QLatin1Char(' '));
 }
 
 } // namespace th

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace th;
 
 TEST(TimeBase, DeviceMinuteZeroIsFirstOfJanuary2015)
@@ -31,6 +33,20 @@ TEST(TimeBase, MinuteTexts)
         const QDateTime dt = fromDateTime(min2date(1500 * 1440 + minute));
         ASSERT_EQ(dt.time().msecsSinceStartOfDay(), minute * 60000) << minute;
     }
+}
+
+// Date-times read from damaged files: no number, or far outside the calendar.
+TEST(TimeBase, ValuesOutsideTheCalendarAreNoDate)
+{
+    const double outside[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), -1.66396e+183, 1e300, 2958466.0, -693594.0};
+    for (const double x : outside) {
+        EXPECT_FALSE(fromDateTime(x).isValid()) << x;
+        EXPECT_EQ(dateTime2str(x), QString(18, QLatin1Char(' '))) << x;
+        EXPECT_EQ(dateTimeText(x), QString()) << x;
+    }
+    EXPECT_EQ(fromDateTime(-693593.0), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
 }
 
 TEST(TimeBase, ProductionMinuteFromBcd)

@@ -79,6 +79,15 @@ TEST_F(FileStructureTest, LastWriteTimeIsShownPadded)
     EXPECT_EQ(lines.at(15), QStringLiteral("Последний доступ для записи - 20.05.2024 14:35  "));
 }
 
+TEST_F(FileStructureTest, DamagedLastWriteTimeIsShownBlank)
+{
+    const DbFile file = createFile(kProductionMinute);
+    file.writeLastWriteTime(-1.66396e+183);
+    const QStringList lines = FileStructure::showFileStruct(path);
+    ASSERT_EQ(lines.size(), kHeaderLines);
+    EXPECT_EQ(lines.at(15), QStringLiteral("Последний доступ для записи - ") + QString(18, QLatin1Char(' ')));
+}
+
 TEST_F(FileStructureTest, OneRunOfSlotsWithItsAddresses)
 {
     fileWithAnHour();
