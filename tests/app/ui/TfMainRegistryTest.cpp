@@ -168,7 +168,7 @@ TEST_F(TfMainRegistryTest, StoringTheEditsRewritesOnlyTheirLines)
         const QByteArray before = fileBytes(path);
         QStringList expected = DbFile(path).readHeaderLines();
         main->eTHLocation->setText(QStringLiteral("Лаборатория"));
-        main->eRespPerson->setText(QString(70, QLatin1Char('Щ')));
+        main->eRespPerson->setText(QString(70, QChar(u'Щ')));
         dialogs.messages.clear();
         dialogs.answers = {c.answer};
         main->bStoreModifications->click();
@@ -179,7 +179,7 @@ TEST_F(TfMainRegistryTest, StoringTheEditsRewritesOnlyTheirLines)
         EXPECT_TRUE(after.mid(480) == before.mid(480));
         if (c.stored) {
             expected[2] = QStringLiteral("Лаборатория");
-            expected[4] = QString(64, QLatin1Char('Щ'));
+            expected[4] = QString(64, QChar(u'Щ'));
         }
         EXPECT_EQ(DbFile(path).readHeaderLines(), expected);
         EXPECT_TRUE(main->bStoreModifications->isEnabled());
