@@ -57,12 +57,17 @@ DbFileLock::DbFileLock(const PosixFile &file, Range range, Access access, std::c
     , m_range(range)
     , m_access(access)
 {
-    const SteadyClock::time_point deadline = SteadyClock::now() + waitTime;
+    const SteadyClock::time_point start = SteadyClock::now();
+    const SteadyClock::time_point deadline = start + waitTime;
     for (;;) {
         const bool granted = tryLock();
         if (granted && (wait == Wait::ForLock || hasContent()))
             return;
-        const bool late = SteadyClock::now() >= deadline;
+        const SteadyClock::time_point now = SteadyClock::now();
+        // An empty file is waited for only while its creator holds it (it
+        // locks the file the moment it has made it: one poll covers that).
+        // Nobody writing it: it is damaged, and the reader reports it at once.
+        const bool late = now >= deadline || (granted && now >= start + kPollInterval && !writerActive());
         if (granted && late)
             return; // an empty file after the wait: the reader reports it
         if (granted)
@@ -107,6 +112,14 @@ bool DbFileLock::hasContent()
         unlock();
         throw;
     }
+}
+
+bool DbFileLock::writerActive() const
+{
+    struct flock request = lockRequest(Range::Writers, F_WRLCK);
+    if (::fcntl(m_file.descriptor(), F_OFD_GETLK, &request) != 0)
+        return false;
+    return request.l_type != F_UNLCK;
 }
 
 bool DbFileLock::tryLock()

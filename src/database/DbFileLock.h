@@ -44,10 +44,11 @@ public:
     static DbFileLock forWriting(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
     // The header exclusively, while a writer (holding forWriting) writes it.
     static DbFileLock forHeaderWrite(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
-    // The header shared, while a reader reads it. A file still empty has just
-    // been created and its creator is about to lock it and write its header:
-    // that is waited for like a lock. After the wait time an empty file is
-    // left to the reader, who reports it as damaged.
+    // The header shared, while a reader reads it. A file still empty that a
+    // writer holds has just been created and its creator is about to write
+    // its header: that is waited for like a lock. An empty file that nobody
+    // writes, or one still empty after the wait time, is left to the reader,
+    // who reports it as damaged.
     static DbFileLock forHeaderRead(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
 
     ~DbFileLock();
@@ -70,6 +71,8 @@ private:
     void unlock();
     // Whether the locked file holds any bytes yet (unlocks before a failure).
     bool hasContent();
+    // Whether another opening of the file holds the writers' byte.
+    bool writerActive() const;
 
     const PosixFile &m_file;
     Range m_range;

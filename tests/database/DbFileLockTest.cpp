@@ -148,22 +148,26 @@ TEST_F(DbFileLockTest, AReaderOfAnEmptyFileWaitsForItsCreatorToWriteTheHeader)
 {
     const QByteArray header = fileBytes(path);
     putFileBytes(path, {});
+    // The creator has made the file and holds it, then takes a while to write the header.
+    std::promise<void> created;
     std::future<void> creator = std::async(std::launch::async, [&] {
-        std::this_thread::sleep_for(kHoldTime);
         PosixFile file(path, PosixFile::Mode::ReadWrite);
         const DbFileLock writing = DbFileLock::forWriting(file);
+        created.set_value();
+        std::this_thread::sleep_for(kHoldTime);
         const DbFileLock headerLock = DbFileLock::forHeaderWrite(file);
         file.writeAt(0, header.constData(), header.size());
     });
+    created.get_future().wait();
     EXPECT_EQ(DbFile(path, kLongWait).readHeaderLines().size(), dbfile::kHeaderLineCount);
     creator.get();
 }
 
-TEST_F(DbFileLockTest, AFileThatStaysEmptyIsReportedAsDamagedAfterTheWait)
+TEST_F(DbFileLockTest, AnEmptyFileThatNobodyWritesIsReportedAsDamaged)
 {
     putFileBytes(path, {});
     try {
-        DbFile(path, kShortWait).readHeaderLines();
+        DbFile(path, kLongWait).readHeaderLines();
         FAIL() << "an empty file gave header lines";
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("повреждён"))) << e.message().toStdString();
