@@ -2,12 +2,9 @@
 // 00:00 of the next day), built from a database file, against reading the
 // same records' bytes from the file in one go. Both are timed in every
 // iteration; the "ratio" counter is table time over reference time.
-#include "common/TimeBase.h"
 #include "database/DbFile.h"
 #include "database/DbFileLayout.h"
-#include "database/DbHeaderText.h"
 #include "database/DetailedTable.h"
-#include "database/MinuteRecord.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -15,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "DayTableFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,44 +25,10 @@ namespace {
 
 using bench::Clock;
 using bench::secondsSince;
-
-const QDate kProductionDay(2015, 1, 10);
-const QDate kDay(2015, 1, 12);
-constexpr int kReadings = 1440 + 60;
-// Every minute of the day and 00:00 of the next one.
-constexpr qsizetype kTableLines = 1441;
-
-th::DeviceMinute minuteOf(const QDate &day)
-{
-    return th::date2min(th::toDateTime(day));
-}
-
-// A file with readings from 00:00 of the day to 01:00 of the next one,
-// some of them out of range.
-void writeFile(const QString &path)
-{
-    const th::DbFile file(path);
-    file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf({QStringLiteral("TH-01_____001234"),
-                                                                       QStringLiteral("10/01/2015"),
-                                                                       QStringLiteral("Склад"),
-                                                                       QStringLiteral("ООО"),
-                                                                       QStringLiteral("Иванов"),
-                                                                       {}, {}, {}, {}})),
-                 minuteOf(kProductionDay), 0.0});
-    std::vector<th::MinuteRecord> records;
-    for (int i = 0; i < kReadings; ++i) {
-        th::MinuteRecord r;
-        r.minute = minuteOf(kDay) + static_cast<th::DeviceMinute>(i);
-        r.rangeWord = 0x2424;
-        r.Rh_ext = static_cast<std::int16_t>(420 + i % 100);
-        r.T_ext = static_cast<std::int16_t>(180 + i % 80);
-        r.Rh_int = static_cast<std::int16_t>(400 + i % 120);
-        r.T_Int = static_cast<std::int16_t>(200 + i % 60);
-        r.rangeChecking = 1;
-        records.push_back(r);
-    }
-    file.writeSlots(records, records.back().minute);
-}
+using bench::kDay;
+using bench::kProductionDay;
+using bench::kTableLines;
+using bench::minuteOf;
 
 // The reference: the day's records read from the file in one read.
 double readDayBytes(const QString &path, qint64 offset)
@@ -83,7 +47,7 @@ void BM_DayTableOf1440Readings(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
-    writeFile(path);
+    bench::writeDayTableFile(path);
     const qint64 dayOffset = th::dbfile::slotOffset(minuteOf(kDay), minuteOf(kProductionDay));
     const th::DetailedTable table(path, false);
     double tableSeconds = 0;

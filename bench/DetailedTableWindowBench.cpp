@@ -2,12 +2,9 @@
 // (1441 lines), against building the same lines without the window in the
 // same run. The "ratio" counter is window time over that reference.
 #include "app/ui/TIniParameters.h"
-#include "common/TimeBase.h"
 #include "common/UserDialogs.h"
 #include "database/DbFile.h"
-#include "database/DbHeaderText.h"
 #include "database/DetailedTable.h"
-#include "database/MinuteRecord.h"
 #include "database/ui/TfDetailedTable.h"
 
 #include <QApplication>
@@ -16,6 +13,7 @@
 #include <QTextEdit>
 
 #include "BenchSupport.h"
+#include "DayTableFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +24,10 @@ namespace {
 
 using bench::Clock;
 using bench::secondsSince;
-
-const QDate kProductionDay(2019, 3, 10);
-const QDate kDay(2019, 3, 12);
-constexpr int kReadings = 1440 + 60;
-constexpr int kTableLines = 1441;
-
-th::DeviceMinute minuteOf(const QDate &day)
-{
-    return th::date2min(th::toDateTime(day));
-}
+using bench::kDay;
+using bench::kProductionDay;
+using bench::kTableLines;
+using bench::minuteOf;
 
 // Nothing to ask in a benchmark; a failure stops it.
 class AbortingDialogs : public th::UserDialogs
@@ -47,36 +39,11 @@ public:
     bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
 };
 
-void writeFile(const QString &path)
-{
-    const th::DbFile file(path);
-    file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf({QStringLiteral("TH-01_____001234"),
-                                                                       QStringLiteral("10/03/2019"),
-                                                                       QStringLiteral("Склад"),
-                                                                       QStringLiteral("ООО"),
-                                                                       QStringLiteral("Иванов"),
-                                                                       {}, {}, {}, {}})),
-                 minuteOf(kProductionDay), 0.0});
-    std::vector<th::MinuteRecord> records;
-    for (int i = 0; i < kReadings; ++i) {
-        th::MinuteRecord r;
-        r.minute = minuteOf(kDay) + static_cast<th::DeviceMinute>(i);
-        r.rangeWord = 0x2424;
-        r.Rh_ext = static_cast<std::int16_t>(420 + i % 100);
-        r.T_ext = static_cast<std::int16_t>(180 + i % 80);
-        r.Rh_int = static_cast<std::int16_t>(400 + i % 120);
-        r.T_Int = static_cast<std::int16_t>(200 + i % 60);
-        r.rangeChecking = 1;
-        records.push_back(r);
-    }
-    file.writeSlots(records, records.back().minute);
-}
-
 void BM_DayTableInTheWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
-    writeFile(path);
+    bench::writeDayTableFile(path);
     th::TIniParameters ini(dir.filePath(QStringLiteral("thservice.ini")));
     AbortingDialogs dialogs;
     th::TfDetailedTable window(ini, dialogs);
