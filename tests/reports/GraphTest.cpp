@@ -45,16 +45,9 @@ int pixelsNear(const QImage &image, const QColor &colour, int tolerance = 40)
     return count;
 }
 
-class GraphTest : public test::ReportFixture
+class GraphTest : public test::PdfReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::ReportFixture::SetUp();
-        if (!test::popplerAvailable())
-            GTEST_SKIP() << "poppler-utils are not installed";
-    }
-
     Graphs graphs(const ReportRequest &r) { return Graphs(r, ReportServices{dialogs, clock, output}); }
 
     // A day of readings with a daily swing, range masks 4 (15-25 °C) and 3 (30-50 %).

@@ -37,16 +37,9 @@ QList<PdfWord> wordsAtY(const QList<PdfWord> &words, int y)
     return found;
 }
 
-class LogbookTest : public test::ReportFixture
+class LogbookTest : public test::PdfReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::ReportFixture::SetUp();
-        if (!test::popplerAvailable())
-            GTEST_SKIP() << "poppler-utils are not installed";
-    }
-
     QStringList write(const QDate &from, const QDate &to, const ReportRequest &r)
     {
         Logbook(r, ReportServices{dialogs, clock, output}, pageNumber).buildLongMeansTable(from, to);

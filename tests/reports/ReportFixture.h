@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PdfProbe.h"
 #include "database/DbTestFile.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -85,6 +86,18 @@ protected:
     FixedClock clock{QDateTime(QDate(2024, 5, 20), QTime(10, 0))};
     QStringList createdFiles;
     ReportOutput output{createdFiles, nullptr, QString()};
+};
+
+// A ReportFixture for tests that read the PDF back with poppler-utils.
+class PdfReportFixture : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        if (!popplerAvailable())
+            GTEST_SKIP() << "poppler-utils are not installed";
+    }
 };
 
 } // namespace th::test
