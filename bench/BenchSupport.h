@@ -1,7 +1,9 @@
 #pragma once
 
-// What every benchmark program shares: the timer, the sequential I/O reference
+// What every benchmark program shares: the timer, quiet dialogs, the sequential I/O reference
 // that figures are compared with, and the main() that runs the benchmarks.
+#include "common/UserDialogs.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,6 +22,16 @@
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// Dialogs that answer every question with yes and show nothing.
+class QuietDialogs : public th::UserDialogs
+{
+public:
+    void error(const QString &) override {}
+    void warning(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
+};
 
 inline double secondsSince(Clock::time_point start)
 {

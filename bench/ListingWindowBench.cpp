@@ -26,18 +26,10 @@
 namespace {
 
 using bench::Clock;
+using bench::QuietDialogs;
 using bench::secondsSince;
 
 constexpr int kReadings = 100'000;
-
-class QuietDialogs : public th::UserDialogs
-{
-public:
-    void error(const QString &) override {}
-    void warning(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
-};
 
 qint64 writeBlockFile(const QString &path)
 {

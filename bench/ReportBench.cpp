@@ -27,20 +27,12 @@
 namespace {
 
 using SteadyClock = bench::Clock;
+using bench::QuietDialogs;
 using bench::secondsSince;
 
 constexpr int kDaysPerYear = 365;
 const QDate kProductionDay(2024, 1, 1);
 const QDate kPeriodStart(2024, 6, 1);
-
-class QuietDialogs : public th::UserDialogs
-{
-public:
-    void error(const QString &) override {}
-    void warning(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
-};
 
 // A database file with a reading every minute of a year.
 QString yearLongFile(const QString &folder)
