@@ -6,15 +6,14 @@
 #include "common/TimeBase.h"
 #include "database/MinuteRecord.h"
 
-#include <QDate>
-
 #include <cstdint>
 #include <vector>
 
 namespace th::test {
 
-// 01.06.2024 00:00.
-inline const DeviceMinute kChartStart = date2min(toDateTime(QDate(2024, 6, 1)));
+// 01.06.2024 00:00, day 3439 of the device clock; a constant, so that it
+// needs no other file's statics when it is initialised.
+constexpr DeviceMinute kChartStart = 3439 * kMinutesPerDay;
 // Internal 15-25 °C and 40-60 %, external 2-8 °C and 30-50 %.
 inline const std::uint16_t kChartRanges = rangeWord(4, 6, 1, 3);
 
