@@ -290,9 +290,9 @@ void ChartRenderer::paintCurve(QPainter &painter, const ChartGeometry &g, RangeK
     // A minute spans several columns: a line through the readings, broken
     // where a minute has none; a lone reading shows as a dot.
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(color, chartStyle::kCurveWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // A cosmetic pen one pixel wide takes the painter's fast line path.
+    QPen pen(color, 1);
+    pen.setCosmetic(true);
     painter.setPen(pen);
     const MinuteReadings &readings = m_series.readings();
     const MinuteSpan span = g.columns.span();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -138,13 +139,15 @@ bool TfChart::open(const ChartRequest &request)
     m_view->setSeries(series.get());
     m_series = std::move(series);
     for (SensorSide side : {SensorSide::Internal, SensorSide::External})
-        m_periodExcursions[sideIndex(side)] = m_statistics(m_series->readings(), side, m_series->period()).excursions;
+        m_periodStatistics[sideIndex(side)] = m_statistics(m_series->readings(), side, m_series->period());
 
     m_title->setText(QStringLiteral("%1, %2 – %3")
                          .arg(request.instrument, shortDateText(request.firstDay), shortDateText(request.lastDay)));
-    m_sensorChoice->button(static_cast<int>(request.sensors))->setChecked(true);
+    {
+        const QSignalBlocker quiet(m_sensorChoice);
+        m_sensorChoice->button(static_cast<int>(request.sensors))->setChecked(true);
+    }
     sensorsChosen();
-    updateStatistics();
     m_status->setText(kHint);
     show();
     raise();
@@ -174,8 +177,10 @@ void TfChart::updateStatistics()
     const MinuteSpan span = m_view->visibleSpan();
     const std::vector<SensorSide> sides = sidesOf(m_view->sensors());
     std::vector<SpanStatistics> figures;
-    for (SensorSide side : sides)
-        figures.push_back(m_statistics(m_series->readings(), side, span));
+    for (SensorSide side : sides) {
+        figures.push_back(span == m_series->period() ? m_periodStatistics[sideIndex(side)]
+                                                     : m_statistics(m_series->readings(), side, span));
+    }
     m_sidePanel->showStatistics(span, figures, sides);
 }
 
@@ -183,7 +188,7 @@ void TfChart::updateExcursions()
 {
     std::vector<SpanExcursion> shown;
     for (SensorSide side : sidesOf(m_view->sensors())) {
-        const std::vector<SpanExcursion> &e = m_periodExcursions[sideIndex(side)];
+        const std::vector<SpanExcursion> &e = m_periodStatistics[sideIndex(side)].excursions;
         shown.insert(shown.end(), e.begin(), e.end());
     }
     std::stable_sort(shown.begin(), shown.end(),

@@ -72,8 +72,9 @@ private:
     ChartRequest m_request;
     std::unique_ptr<ChartSeries> m_series;
     SpanStatisticsSource m_statistics;
-    // The excursions of the whole period, internal sensor first.
-    std::array<std::vector<SpanExcursion>, 2> m_periodExcursions;
+    // The statistics of the whole period, internal sensor first: the excursion
+    // list, and the figures while the whole period is shown.
+    std::array<SpanStatistics, 2> m_periodStatistics;
     QTimer m_statisticsTimer;
 
     QLabel *m_title = nullptr;

@@ -209,8 +209,8 @@ TEST_F(ChartWindowTest, ClickOnAnExcursionZoomsToItAndTheStatisticsFollow)
     const QRect item = excursions->visualItemRect(excursions->item(0));
     QTest::mouseClick(excursions->viewport(), Qt::LeftButton, {}, item.center());
 
-    const MinuteSpan expected{start + kExcursionFirst - kExcursionMargin,
-                              start + kExcursionFirst + kExcursionMinutes + kExcursionMargin};
+    constexpr auto kMargin = static_cast<DeviceMinute>(kExcursionMargin);
+    const MinuteSpan expected{start + kExcursionFirst - kMargin, start + kExcursionFirst + kExcursionMinutes + kMargin};
     EXPECT_EQ(visible(), expected);
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibleReadings() == QStringLiteral("150 из 150"); }))
         << visibleReadings().toStdString();
