@@ -34,6 +34,7 @@
 
 namespace {
 
+using bench::AbortingDialogs;
 using bench::Clock;
 using bench::secondsSince;
 
@@ -41,16 +42,6 @@ const QDate kFirstDay(2024, 6, 1);
 const QDate kLastDay(2025, 5, 31);
 constexpr int kYearMinutes = 365 * th::kMinutesPerDay;
 const QSize kFrameSize(1600, 900);
-
-// Nothing to ask in a benchmark; a failure stops it.
-class AbortingDialogs : public th::UserDialogs
-{
-public:
-    void error(const QString &) override { std::abort(); }
-    void warning(const QString &) override { std::abort(); }
-    void information(const QString &) override {}
-    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
-};
 
 th::MinuteSpan year()
 {
@@ -102,6 +93,33 @@ double threadSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Wall and processor seconds of the chart's work, summed over the iterations.
+struct ChartTime
+{
+    double wall = 0;
+    double cpu = 0;
+
+    // Times one piece of work and hands its wall time to the benchmark.
+    template<typename Work>
+    void add(benchmark::State &state, Work work)
+    {
+        const auto start = Clock::now();
+        const double cpuStart = threadSeconds();
+        work();
+        cpu += threadSeconds() - cpuStart;
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        wall += seconds;
+    }
+
+    void report(benchmark::State &state, double referenceSeconds) const
+    {
+        state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+        state.counters["reference_ms"] = referenceSeconds * 1000 / static_cast<double>(state.iterations());
+        state.counters["ratio"] = wall / referenceSeconds;
+    }
+};
+
 double readYearSequentially()
 {
     const auto start = Clock::now();
@@ -119,24 +137,17 @@ void BM_ChartWindowOpensOnAYear(benchmark::State &state)
 {
     yearFile();
     AbortingDialogs dialogs;
-    double openSeconds = 0;
-    double openCpu = 0;
+    ChartTime time;
     double referenceSeconds = 0;
     for (auto _ : state) {
         referenceSeconds += readYearSequentially();
         th::TfChart window(dialogs);
-        const auto start = Clock::now();
-        const double cpuStart = threadSeconds();
-        window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::ChartSensors::Both, kFirstDay, kLastDay});
-        QApplication::processEvents(); // the first paint of the whole year
-        openCpu += threadSeconds() - cpuStart;
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        openSeconds += seconds;
+        time.add(state, [&] {
+            window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::ChartSensors::Both, kFirstDay, kLastDay});
+            QApplication::processEvents(); // the first paint of the whole year
+        });
     }
-    state.counters["cpu_ms"] = openCpu * 1000 / state.iterations();
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
-    state.counters["ratio"] = openSeconds / referenceSeconds;
+    time.report(state, referenceSeconds);
 }
 
 // The reference for a frame: every minute of the span of each curve as one polyline.
@@ -177,24 +188,16 @@ void BM_ChartFrame(benchmark::State &state)
     frame.span = {first, first + static_cast<th::DeviceMinute>(minutes)};
     frame.cursor = first + static_cast<th::DeviceMinute>(minutes / 3);
     QImage image(kFrameSize, QImage::Format_RGB32);
-    double frameSeconds = 0;
-    double frameCpu = 0;
+    ChartTime time;
     double referenceSeconds = 0;
     for (auto _ : state) {
         referenceSeconds += drawEveryMinute(image, series, frame.span);
-        const auto start = Clock::now();
-        const double cpuStart = threadSeconds();
-        QPainter painter(&image);
-        renderer.paint(painter, kFrameSize, frame);
-        painter.end();
-        frameCpu += threadSeconds() - cpuStart;
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        frameSeconds += seconds;
+        time.add(state, [&] {
+            QPainter painter(&image);
+            renderer.paint(painter, kFrameSize, frame);
+        });
     }
-    state.counters["cpu_ms"] = frameCpu * 1000 / state.iterations();
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
-    state.counters["ratio"] = frameSeconds / referenceSeconds;
+    time.report(state, referenceSeconds);
 }
 
 long residentKilobytes()

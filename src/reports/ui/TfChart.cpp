@@ -2,12 +2,12 @@
 
 #include "analysis/ChartSeries.h"
 #include "app/ui/HandlerGuard.h"
+#include "app/ui/WaitCursor.h"
 #include "reports/ChartImage.h"
 #include "reports/ChartTexts.h"
 #include "reports/ui/ChartSidePanel.h"
 #include "reports/ui/ChartView.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -37,16 +37,6 @@ std::size_t sideIndex(SensorSide side)
 {
     return side == SensorSide::Internal ? 0 : 1;
 }
-
-// The hourglass cursor while the period is read.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
