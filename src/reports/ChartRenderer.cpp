@@ -298,10 +298,13 @@ void ChartRenderer::paintCurve(QPainter &painter, const ChartGeometry &g, RangeK
     const MinuteSpan span = g.columns.span();
     QVector<QPointF> run;
     const auto flush = [&] {
-        if (run.size() == 1)
-            painter.drawEllipse(run.front(), chartStyle::kCurveWidth, chartStyle::kCurveWidth);
-        else if (run.size() > 1)
+        if (run.size() == 1) {
+            painter.setBrush(color);
+            painter.drawEllipse(run.front(), chartStyle::kDotRadius, chartStyle::kDotRadius);
+            painter.setBrush(Qt::NoBrush);
+        } else if (run.size() > 1) {
             painter.drawPolyline(run);
+        }
         run.clear();
     };
     for (DeviceMinute m = span.first; m < span.end; ++m) {

@@ -32,7 +32,8 @@ constexpr int kFontPixels = 12;
 constexpr int kLimitWidth = 2;
 // Height of the strip that marks columns where minutes have no reading.
 constexpr int kMissingStrip = 3;
-constexpr double kCurveWidth = 1.5;
+// Radius of the dot that shows a reading with no neighbour to join.
+constexpr double kDotRadius = 1.5;
 constexpr int kCursorMarker = 3;
 
 } // namespace th::chartStyle

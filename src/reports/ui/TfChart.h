@@ -54,7 +54,7 @@ public:
     bool open(const ChartRequest &request);
 
     // Where the side panel's figures come from; counted from the loaded
-    // readings unless another source is given.
+    // readings unless another source is given. Takes effect at the next open().
     void setStatisticsSource(SpanStatisticsSource source);
     // Asks where to save the picture; an empty answer cancels. The file dialog unless replaced.
     std::function<QString()> askImagePath;
