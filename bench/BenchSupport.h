@@ -1,6 +1,6 @@
 #pragma once
 
-// What every benchmark program shares: the timer, quiet dialogs, the sequential I/O reference
+// What every benchmark program shares: the timer, quiet and aborting dialogs, the sequential I/O reference
 // that figures are compared with, and the main() that runs the benchmarks.
 #include "common/UserDialogs.h"
 
@@ -29,6 +29,16 @@ class QuietDialogs : public th::UserDialogs
 public:
     void error(const QString &) override {}
     void warning(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
+};
+
+// Dialogs for benchmarks that have nothing to ask: an error or a warning stops the run.
+class AbortingDialogs : public th::UserDialogs
+{
+public:
+    void error(const QString &) override { std::abort(); }
+    void warning(const QString &) override { std::abort(); }
     void information(const QString &) override {}
     bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
 };

@@ -22,22 +22,13 @@
 
 namespace {
 
+using bench::AbortingDialogs;
 using bench::Clock;
 using bench::secondsSince;
 using bench::kDay;
 using bench::kProductionDay;
 using bench::kTableLines;
 using bench::minuteOf;
-
-// Nothing to ask in a benchmark; a failure stops it.
-class AbortingDialogs : public th::UserDialogs
-{
-public:
-    void error(const QString &) override { std::abort(); }
-    void warning(const QString &) override { std::abort(); }
-    void information(const QString &) override {}
-    bool confirm(const QString &, th::ConfirmButtons, th::MessageIcon) override { return true; }
-};
 
 void BM_DayTableInTheWindow(benchmark::State &state)
 {

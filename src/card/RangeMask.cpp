@@ -10,6 +10,7 @@ constexpr int kMaskBits = 4;
 constexpr std::array<int, kMaskBits + 1> kTemperatureBounds{2, 8, 15, 25, 30};
 constexpr std::array<int, kMaskBits + 1> kHumidityBounds{30, 40, 50, 60, 75};
 constexpr int kRangeTextWidth = 5;
+constexpr int kTenths = 10;
 
 int nibble(int value)
 {
@@ -42,6 +43,14 @@ QString getRangeString(RangeKind kind, int mask)
     else if (text.size() < kRangeTextWidth)
         text.prepend(QLatin1Char(' '));
     return text;
+}
+
+bool isOutOfRange(RangeKind kind, int mask, int tenths)
+{
+    if (tenths == 0 || nibble(mask) == 0)
+        return false;
+    const RangeBounds bounds = mask2bounds(kind, mask);
+    return tenths > kTenths * bounds.upper || tenths < kTenths * bounds.lower;
 }
 
 int rangeMask(std::uint16_t ranges, SensorSide side, RangeKind kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/RangeMask.h"
 #include "common/TimeBase.h"
 
 #include <QByteArray>
@@ -41,6 +42,13 @@ struct MinuteRecord
     bool isEmpty() const { return minute == 0; }
     std::uint8_t internalRange() const { return static_cast<std::uint8_t>(rangeWord & 0xFF); }
     std::uint8_t externalRange() const { return static_cast<std::uint8_t>(rangeWord >> 8); }
+    // One sensor's temperature or humidity, in tenths.
+    std::int16_t reading(SensorSide side, RangeKind kind) const
+    {
+        if (side == SensorSide::Internal)
+            return kind == RangeKind::Temperature ? T_Int : Rh_int;
+        return kind == RangeKind::Temperature ? T_ext : Rh_ext;
+    }
 
     // Writes the 16 bytes of the record to out.
     void encodeTo(char *out) const;

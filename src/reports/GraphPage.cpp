@@ -35,8 +35,6 @@ constexpr int kMinutesPerHalfHour = 30;
 constexpr int kTitleCentreX = 3100;
 constexpr int kTitleY = 1300;
 constexpr int kQuantityLabelX = 200;
-constexpr double kTemperatureMarginShare = 50;
-constexpr double kHumidityMarginShare = 10;
 
 void line(ReportCanvas &canvas, int x1, int y1, int x2, int y2)
 {
@@ -73,13 +71,6 @@ ValueSteps valueSteps(const ValueRange &range)
     if (s0 < 1)
         return {s0 <= 0.3 ? 0.1 : 0.3, roundEven(range.max * 10) / 10.0};
     return {static_cast<double>(roundEven(s0)), static_cast<double>(roundEven(range.max))};
-}
-
-void widen(ValueRange &range, double share)
-{
-    const double m = (range.max - range.min) / share;
-    range.min -= m;
-    range.max += m;
 }
 
 // Draws the columns of one limit series as runs of equal height, so a dotted
@@ -213,7 +204,7 @@ void drawGraphs(ReportCanvas &canvas, const MinuteSeries &series, int n, const Q
     findValueRange(range, series.t, series.present, n, true);
     findValueRange(range, series.tLower, series.present, n, false);
     findValueRange(range, series.tUpper, series.present, n, false);
-    widen(range, kTemperatureMarginShare);
+    widenValueRange(range, kTemperatureMarginShare);
     const int tHeight = humidityShown ? kTemperatureHeightWithHumidity : kTemperatureHeightAlone;
     canvas.setPenColor(reportColors::silver);
     drawAxes(canvas, range, kGraphLeft, kTemperatureTop, tHeight, n, firstDate);
@@ -227,7 +218,7 @@ void drawGraphs(ReportCanvas &canvas, const MinuteSeries &series, int n, const Q
     findValueRange(range, series.rh, series.present, n, true);
     findValueRange(range, series.rhLower, series.present, n, false);
     findValueRange(range, series.rhUpper, series.present, n, false);
-    widen(range, kHumidityMarginShare);
+    widenValueRange(range, kHumidityMarginShare);
     canvas.setPenColor(reportColors::silver);
     drawAxes(canvas, range, kGraphLeft, kHumidityTop, kHumidityHeight, n, firstDate);
     drawCurves(canvas, range, kGraphLeft, kHumidityTop, reportColors::blue, n, series.rhUpper, series.rhLower,

@@ -68,7 +68,12 @@ void findValueRange(ValueRange &range, const std::vector<double> &series, const 
         if (v > range.max && v < kNoValue)
             range.max = v;
     }
-    if (!any) {
+    settleValueRange(range, any);
+}
+
+void settleValueRange(ValueRange &range, bool anyValue)
+{
+    if (!anyValue) {
         range.min = -1;
         range.max = 1;
     }
@@ -77,6 +82,13 @@ void findValueRange(ValueRange &range, const std::vector<double> &series, const 
         range.min = centre - kMinimumSpan / 2;
         range.max = centre + kMinimumSpan / 2;
     }
+}
+
+void widenValueRange(ValueRange &range, double share)
+{
+    const double m = (range.max - range.min) / share;
+    range.min -= m;
+    range.max += m;
 }
 
 int valueY(const ValueRange &range, double v, int y0, int height)

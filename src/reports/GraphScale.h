@@ -21,6 +21,15 @@ struct ValueRange
 void findValueRange(ValueRange &range, const std::vector<double> &series, const std::vector<bool> &present, int n,
                     bool fresh);
 
+// The rules every range ends with: no value gives -1 to 1, and a span under 2
+// becomes 2 wide around its centre.
+void settleValueRange(ValueRange &range, bool anyValue);
+
+// Margins above and below the values: the span divided by these shares.
+constexpr double kTemperatureMarginShare = 50;
+constexpr double kHumidityMarginShare = 10;
+void widenValueRange(ValueRange &range, double share);
+
 // Vertical position of value v in a graph at top y0 and height H.
 int valueY(const ValueRange &range, double v, int y0, int height);
 

@@ -34,15 +34,6 @@ SensorReading readingOf(const MinuteRecord &record, bool internalSensor)
             static_cast<std::uint8_t>((ranges >> kNibbleBits) & kNibbleMask)};
 }
 
-// A reading of exactly 0 is never checked; one equal to a limit is within range.
-bool outOfRange(RangeKind kind, int value, int mask)
-{
-    if (value == 0 || mask == 0)
-        return false;
-    const RangeBounds bounds = mask2bounds(kind, mask);
-    return value > kTenths * bounds.upper || value < kTenths * bounds.lower;
-}
-
 std::uint8_t resultOf(bool checkSeen, std::uint8_t mask, bool alarm)
 {
     if (!checkSeen || mask == 0)
@@ -92,9 +83,9 @@ void addReading(Run &run, PreviousMasks &previous, const MinuteRecord &record, b
         run.temperatureChanged = true;
         previous.temperature = r.temperatureMask;
     }
-    if (outOfRange(RangeKind::Temperature, r.temperature, r.temperatureMask))
+    if (isOutOfRange(RangeKind::Temperature, r.temperatureMask, r.temperature))
         run.temperatureAlarm = true;
-    if (outOfRange(RangeKind::Humidity, r.humidity, r.humidityMask))
+    if (isOutOfRange(RangeKind::Humidity, r.humidityMask, r.humidity))
         run.humidityAlarm = true;
     run.lastTemperatureMask = r.temperatureMask;
     run.lastHumidityMask = r.humidityMask;

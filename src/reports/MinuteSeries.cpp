@@ -18,8 +18,8 @@ void append(MinuteSeries &s, const MinuteRecord &r, bool present, bool internalS
     const RangeBounds tBounds = mask2bounds(RangeKind::Temperature, rangeMask(ranges, side, RangeKind::Temperature));
     const RangeBounds rhBounds = mask2bounds(RangeKind::Humidity, rangeMask(ranges, side, RangeKind::Humidity));
     s.present.push_back(present);
-    s.t.push_back((internalSensor ? r.T_Int : r.T_ext) / kTenths);
-    s.rh.push_back((internalSensor ? r.Rh_int : r.Rh_ext) / kTenths);
+    s.t.push_back(r.reading(side, RangeKind::Temperature) / kTenths);
+    s.rh.push_back(r.reading(side, RangeKind::Humidity) / kTenths);
     s.tLower.push_back(tBounds.lower);
     s.tUpper.push_back(tBounds.upper);
     s.rhLower.push_back(rhBounds.lower);

@@ -90,3 +90,29 @@ TEST(RangeMask, TemperatureMaskIgnoresHumidityNibble)
     // Only the nibble counts when a wider value is given.
     EXPECT_EQ(mask2bounds(RangeKind::Temperature, 0xF1), (RangeBounds{2, 8}));
 }
+
+TEST(RangeMask, OutOfRangeIsStrictAndSkipsZeroReadingsAndEmptyMasks)
+{
+    struct Case
+    {
+        RangeKind kind;
+        int mask;
+        int tenths;
+        bool outside;
+    };
+    const Case cases[] = {
+        {RangeKind::Temperature, 4, 150, false}, // on the lower bound
+        {RangeKind::Temperature, 4, 250, false}, // on the upper bound
+        {RangeKind::Temperature, 4, 149, true},
+        {RangeKind::Temperature, 4, 251, true},
+        {RangeKind::Temperature, 4, 0, false},   // 0 is no value
+        {RangeKind::Temperature, 4, -5, true},
+        {RangeKind::Temperature, 0, 999, false}, // no range set
+        {RangeKind::Temperature, 0x14, 999, true}, // only the nibble counts
+        {RangeKind::Humidity, 6, 399, true},
+        {RangeKind::Humidity, 6, 600, false},
+        {RangeKind::Humidity, 6, 601, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isOutOfRange(c.kind, c.mask, c.tenths), c.outside) << c.mask << " " << c.tenths;
+}

@@ -2,6 +2,7 @@
 
 #include "app/ui/HandlerGuard.h"
 #include "app/ui/NamedWidgets.h"
+#include "app/ui/WaitCursor.h"
 #include "app/ui/WindowSettings.h"
 #include "common/TimeBase.h"
 #include "database/DetailedTable.h"
@@ -32,16 +33,6 @@ constexpr int kTableFontPoints = 10;
 const QStringList kColumnHeadings = {
     QStringLiteral("Дата/Время"), QStringLiteral("Rh внеш,%"),  QStringLiteral("T внеш, С"),
     QStringLiteral("Rh внутр,%"), QStringLiteral("T внутр, C"), QStringLiteral("Контроль"),
-};
-
-// The hourglass cursor for the length of a build.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "analysis/MinuteReadings.h"
+#include "analysis/SpanStatistics.h"
+#include "reports/ChartFrame.h"
+
+#include <QString>
+
+#include <vector>
+
+// The texts of the chart window, made here so that they can be checked
+// without a window.
+namespace th::chartTexts {
+
+QString quantityTitle(RangeKind kind);
+// The sensor as the sensor choice names it.
+QString sensorName(SensorSide side);
+// One decimal and the unit: "21,4 °C", "45,2 %".
+QString valueText(RangeKind kind, double value);
+// Date and time of a minute: "05.06.2025 14:37".
+QString minuteText(DeviceMinute minute);
+// From the first to the last minute of a span.
+QString spanText(MinuteSpan span);
+// "45 мин", "3 ч 05 мин", "2 сут 4 ч".
+QString durationText(std::int64_t minutes);
+
+// The status line under the pointer: the minute, and for each shown sensor
+// its temperature and humidity with their ranges; or that the minute has no reading.
+QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, ChartSensors sensors);
+
+// One line of the statistics panel.
+struct StatisticsRow
+{
+    QString label;
+    QString value;
+};
+std::vector<StatisticsRow> statisticsRows(const SpanStatistics &statistics);
+
+// One line of the excursion list.
+QString excursionText(const SpanExcursion &excursion);
+
+QString noReadingsText();
+
+} // namespace th::chartTexts

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "analysis/SpanStatistics.h"
+#include "reports/ChartFrame.h"
+
+#include <QDate>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+
+namespace th {
+
+class ChartSeries;
+class ChartSidePanel;
+class ChartView;
+class UserDialogs;
+
+// What the chart window opens on: an instrument's database file, the sensors
+// to show and a period of whole days.
+struct ChartRequest
+{
+    QString dbFileName;
+    // The instrument's number string, shown over the chart.
+    QString instrument;
+    ChartSensors sensors = ChartSensors::Internal;
+    QDate firstDay;
+    QDate lastDay;
+};
+
+// The chart window ("График"): the readings of a period in two panes that
+// share the time axis, the sensor choice, "Весь период" and "Сохранить
+// изображение…", the statistics of the visible span and the excursions of the
+// period beside the chart, and the reading under the pointer in the status
+// line. One window, opened again on each request.
+class TfChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfChart(UserDialogs &dialogs, QWidget *parent = nullptr);
+    ~TfChart() override;
+
+    static constexpr QSize kDesignSize{1280, 820};
+
+    // Reads the period, shows it whole and brings the window up. A file that
+    // cannot be read shows its error and leaves the window as it was.
+    bool open(const ChartRequest &request);
+
+    // Where the side panel's figures come from; counted from the loaded
+    // readings unless another source is given. Takes effect at the next open().
+    void setStatisticsSource(SpanStatisticsSource source);
+    // Asks where to save the picture; an empty answer cancels. The file dialog unless replaced.
+    std::function<QString()> askImagePath;
+
+private:
+    void buildControls();
+    void sensorsChosen();
+    void updateStatistics();
+    void updateExcursions();
+    void updateStatus();
+    void saveImage();
+    QString askImagePathInDialog();
+
+    UserDialogs &m_dialogs;
+    ChartRequest m_request;
+    std::unique_ptr<ChartSeries> m_series;
+    SpanStatisticsSource m_statistics;
+    // The statistics of the whole period, internal sensor first: the excursion
+    // list, and the figures while the whole period is shown.
+    std::array<SpanStatistics, 2> m_periodStatistics;
+    QTimer m_statisticsTimer;
+
+    QLabel *m_title = nullptr;
+    QButtonGroup *m_sensorChoice = nullptr;
+    QPushButton *m_wholePeriod = nullptr;
+    QPushButton *m_saveImage = nullptr;
+    ChartView *m_view = nullptr;
+    ChartSidePanel *m_sidePanel = nullptr;
+    QLabel *m_status = nullptr;
+};
+
+} // namespace th
