@@ -1,7 +1,7 @@
 // The detailed table window showing a day with a reading in every minute
 // (1441 lines), against building the same lines without the window in the
 // same run. The "ratio" counter is window time over that reference.
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 #include "common/UserDialogs.h"
 #include "database/DbFile.h"
 #include "database/DetailedTable.h"

@@ -2,7 +2,7 @@
 // producing the same lines alone (no window). Both run in every iteration;
 // the "ratio" counter is window time over lines-only time.
 #include "app/ui/ProgramWindows.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "card/BlockListing.h"

@@ -79,8 +79,7 @@ double transferCard(const QString &cardFile, const QString &dataFolder)
     th::Transfer transfer(dialogs, registration, progress, clock);
     transfer.setCardFile(cardFile);
     transfer.setDataFolder(dataFolder);
-    const int count = transfer.bSaveAllNewDataToHDClick(th::TransferButton::AllNewBlocks,
-                                                        th::transferBlocksOf(th::walkBlocks(cardFile)));
+    const int count = transfer.transferNewBlocks(th::transferBlocksOf(th::walkBlocks(cardFile)));
     const double seconds = secondsSince(start);
     if (count != kBlocks)
         std::abort();

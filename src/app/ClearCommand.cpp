@@ -20,7 +20,7 @@ int runClearCommand(CommandContext &context)
     CommandDialogs dialogs(context.err, context.err, yes);
     CardVolume volume(dialogs);
     volume.setSelectedEntry(cardEntry(card));
-    const bool cleared = bClearFileClick(volume, [&](const QStringList &lines) {
+    const bool cleared = clearCardData(volume, [&](const QStringList &lines) {
         for (const QString &line : lines)
             context.out << line << '\n';
     });

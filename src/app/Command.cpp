@@ -1,6 +1,6 @@
 #include "app/Command.h"
 
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/SettingsLocation.h"
 #include "database/DbFileDamage.h"
 
@@ -18,7 +18,8 @@ QString CommandContext::dataDir() const
 {
     if (!options.dataDir.isEmpty())
         return options.dataDir;
-    const QString stored = IniFile(settingsFile()).readString(kSettingsSection, QStringLiteral("eDataDir.text"), {});
+    const Settings settings(settingsFile());
+    const QString stored = settings.isStored(Setting::DataDir) ? settings.text(Setting::DataDir) : QString();
     return stored.isEmpty() ? QStringLiteral("Data") : stored;
 }
 
@@ -26,7 +27,8 @@ QString CommandContext::pdfDir() const
 {
     if (!options.pdfDir.isEmpty())
         return options.pdfDir;
-    const QString stored = IniFile(settingsFile()).readString(kSettingsSection, QStringLiteral("ePdfDir.text"), {});
+    const Settings settings(settingsFile());
+    const QString stored = settings.isStored(Setting::PdfDir) ? settings.text(Setting::PdfDir) : QString();
     return stored.isEmpty() ? QStringLiteral("tmpPdf") : stored;
 }
 

@@ -114,6 +114,19 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
+    putLine(section, key, value);
+    save();
+}
+
+void IniFile::setValues(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    for (const auto &[key, value] : values)
+        putLine(section, key, value);
+    save();
+}
+
+void IniFile::putLine(const QString &section, const QString &key, const QString &value)
+{
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = key + QLatin1Char('=') + flat;
@@ -131,7 +144,6 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
             --end;
         m_lines.insert(end, line);
     }
-    save();
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -175,11 +187,16 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
     setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::writeReal(const QString &section, const QString &key, double value)
+QString IniFile::realText(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    setValue(section, key, locale.toString(value, 'g', 15));
+    return locale.toString(value, 'g', 15);
+}
+
+void IniFile::writeReal(const QString &section, const QString &key, double value)
+{
+    setValue(section, key, realText(value));
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)

@@ -20,6 +20,8 @@ public:
 
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
+    // Sets several values and writes the file once.
+    void setValues(const QString &section, const QList<std::pair<QString, QString>> &values);
 
     // Typed values in the program's formats; a missing or unreadable value gives the default.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
@@ -32,6 +34,9 @@ public:
     void writeReal(const QString &section, const QString &key, double value);
     void writeString(const QString &section, const QString &key, const QString &value);
 
+    // A real as the file holds it: up to 15 significant digits, the locale's decimal separator.
+    static QString realText(double value);
+
     // Longest string value read back.
     static constexpr int kMaxStringLength = 2047;
 
@@ -40,6 +45,7 @@ private:
     void save() const;
     int findSection(const QString &section) const;
     int findKey(int sectionLine, const QString &key) const;
+    void putLine(const QString &section, const QString &key, const QString &value);
 
     QString m_fileName;
     QStringList m_lines;

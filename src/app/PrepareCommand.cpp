@@ -67,7 +67,7 @@ int runPrepareCommand(CommandContext &context)
     ExfatFormatter formatter;
     PrintedPreparationView view;
     CardPreparation preparation(volume, formatter, view, QDir::currentPath());
-    const PreparationEnd end = preparation.bIniSDClick(percent);
+    const PreparationEnd end = preparation.prepare(percent);
     view.print(context.out);
     return end == PreparationEnd::Completed ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // without windows, their files printed one per line.
 #include "app/Command.h"
 #include "app/Commands.h"
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/SettingsLocation.h"
 #include "app/CommandDialogs.h"
 
@@ -68,8 +68,8 @@ void ensurePdfFolder(const QString &pdfDir)
 // else the first known viewer on PATH. FileError naming what was tried when none can.
 QString viewerProgram(const CommandContext &context)
 {
-    const QString stored =
-        IniFile(context.settingsFile()).readString(kSettingsSection, QStringLiteral("eARPath.text"), {});
+    const Settings settings(context.settingsFile());
+    const QString stored = settings.isStored(Setting::ViewerPath) ? settings.text(Setting::ViewerPath) : QString();
     const QString searchPath = qEnvironmentVariable("PATH");
     const QString problem = viewerStartProblem(stored, searchPath);
     if (problem.isEmpty())

@@ -1,7 +1,7 @@
 #include "app/Command.h"
 #include "app/Commands.h"
 
-#include "app/IniFile.h"
+#include "app/Settings.h"
 #include "app/SettingsLocation.h"
 #include "database/DbFolder.h"
 #include "database/DetailedTable.h"
@@ -24,8 +24,7 @@ int runTableCommand(CommandContext &context)
     const QDate day = dateArgument(args.positional(QStringLiteral("DATE")), QStringLiteral("DATE"));
     const bool marks = args.flag(QStringLiteral("--marks"));
     const bool excel = args.flag(QStringLiteral("--excel"))
-                       || IniFile(context.settingsFile())
-                              .readBool(kSettingsSection, QStringLiteral("cbExcelFormat.checked"), false);
+                       || Settings(context.settingsFile()).flag(Setting::ExcelFormat);
     args.finish();
 
     const QString dbFileName = DbFolder(context.dataDir()).filePath(number);

@@ -98,7 +98,7 @@ int runTransferCommand(CommandContext &context)
         }
         transfer.writeSelectedBlockToDB(blocks.at(blockNumber - 1));
     } else {
-        transfer.bSaveAllNewDataToHDClick(all ? TransferButton::AllBlocks : TransferButton::AllNewBlocks, blocks);
+        all ? transfer.transferAllBlocks(blocks) : transfer.transferNewBlocks(blocks);
     }
     // The blocks that could be read are transferred; the rest of a damaged file is reported.
     const QString damage = walkDamageText(walk, cardFile);

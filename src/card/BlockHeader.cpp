@@ -1,6 +1,6 @@
 #include "card/BlockHeader.h"
 
-#include "card/ByteFields.h"
+#include "common/ByteFields.h"
 
 namespace th {
 

@@ -31,7 +31,7 @@ void writeZeros(QFile &file, qint64 offset, qint64 count)
 
 } // namespace
 
-bool bClearFileClick(CardVolume &volume, const std::function<void(const QStringList &)> &infoLines)
+bool clearCardData(CardVolume &volume, const std::function<void(const QStringList &)> &infoLines)
 {
     const auto entry = volume.selectedEntry();
     if (!entry) {

@@ -13,6 +13,6 @@ class CardVolume;
 // its first data sectors (bytes 496 to 66031) become zero. The header text and
 // the marker sector stay, so the card stays initialised. Returns whether the
 // file was cleared; FileError when it cannot be opened or written.
-bool bClearFileClick(CardVolume &volume, const std::function<void(const QStringList &)> &infoLines);
+bool clearCardData(CardVolume &volume, const std::function<void(const QStringList &)> &infoLines);
 
 } // namespace th

@@ -2,6 +2,7 @@
 
 #include "card/CardFileLayout.h"
 #include "common/Errors.h"
+#include "platform/FullIo.h"
 
 #include <QFile>
 
@@ -53,17 +54,9 @@ void CardDataFileWriter::fail(const QString &what, int error) const
 
 void CardDataFileWriter::writePiece()
 {
-    const char *data = m_piece.constData();
-    std::int64_t left = kPieceBytes;
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, std::size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(QStringLiteral("Ошибка записи файла"), n < 0 ? errno : ENOSPC);
-        data += n;
-        left -= n;
-    }
+    const IoResult written = writeFully(m_fd, m_piece.constData(), kPieceBytes);
+    if (written.error != 0)
+        fail(QStringLiteral("Ошибка записи файла"), written.error);
     if (m_written == 0)
         std::memset(m_piece.data(), 0, cardfile::kHeaderTextSize);
     m_written += kPieceBytes;

@@ -70,7 +70,7 @@ void CardPreparation::decodeAndLoad() const
         m_view.appendFormatLine(line);
 }
 
-PreparationEnd CardPreparation::bIniSDClick(int seSize)
+PreparationEnd CardPreparation::prepare(int percent)
 {
     createTmpFiles();
     UserDialogs &dialogs = m_volume.dialogs();
@@ -123,10 +123,10 @@ PreparationEnd CardPreparation::bIniSDClick(int seSize)
         remounted.root = format.mountPoint;
         m_volume.setSelectedEntry(remounted);
     }
-    return createDataFile(format.mountPoint, seSize);
+    return createDataFile(format.mountPoint, percent);
 }
 
-PreparationEnd CardPreparation::createDataFile(const QString &mountPoint, int seSize)
+PreparationEnd CardPreparation::createDataFile(const QString &mountPoint, int percent)
 {
     const DriveSpace space = m_space(mountPoint);
     m_view.appendFormatLine(kBlank);
@@ -136,11 +136,11 @@ PreparationEnd CardPreparation::createDataFile(const QString &mountPoint, int se
 
     m_view.setAbortEnabled(true);
     m_view.appendFormatLine(kBlank);
-    m_view.appendFormatLine(QStringLiteral("Создание файла, ") + QString::number(seSize)
+    m_view.appendFormatLine(QStringLiteral("Создание файла, ") + QString::number(percent)
                             + QStringLiteral("% свободного места"));
     const int progressLine = m_view.appendFormatLine(QStringLiteral("Выполнено 0%"));
 
-    const std::int64_t pieces = CardDataFileWriter::pieceCount(space.freeBytes, seSize);
+    const std::int64_t pieces = CardDataFileWriter::pieceCount(space.freeBytes, percent);
     const QString path = mountPoint + QStringLiteral("/") + QString::fromLatin1(cardfile::kFileName);
     std::int64_t size = 0;
     {
@@ -155,11 +155,11 @@ PreparationEnd CardPreparation::createDataFile(const QString &mountPoint, int se
             m_view.pieceWritten();
             if (m_abortFlag)
                 break;
-            const std::int64_t percent = k * kPercentBase / pieces;
-            if (percent != shownPercent) {
-                m_view.replaceFormatLine(progressLine, QStringLiteral("Выполнено ") + QString::number(percent)
+            const std::int64_t donePercent = k * kPercentBase / pieces;
+            if (donePercent != shownPercent) {
+                m_view.replaceFormatLine(progressLine, QStringLiteral("Выполнено ") + QString::number(donePercent)
                                                            + QStringLiteral("%"));
-                shownPercent = percent;
+                shownPercent = donePercent;
             }
         }
         size = file.finish();

@@ -39,10 +39,10 @@ public:
     // Free and total bytes of the formatted card; statvfs unless a test replaces it.
     void setSpaceQuery(SpaceQuery query) { m_space = std::move(query); }
 
-    // The whole preparation with seSize percent of the free space.
-    PreparationEnd bIniSDClick(int seSize);
+    // The whole preparation with the data file over `percent` of the free space.
+    PreparationEnd prepare(int percent);
     // "Остановить": the data file loop stops after the current piece.
-    void bAbortClick() { m_abortFlag = true; }
+    void stop() { m_abortFlag = true; }
 
     void createTmpFiles() const;
     void deleteTmpFiles() const;
@@ -50,7 +50,7 @@ public:
     void decodeAndLoad() const;
 
 private:
-    PreparationEnd createDataFile(const QString &mountPoint, int seSize);
+    PreparationEnd createDataFile(const QString &mountPoint, int percent);
 
     CardVolume &m_volume;
     VolumeFormatter &m_formatter;

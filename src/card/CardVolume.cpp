@@ -1,4 +1,5 @@
 #include "card/CardVolume.h"
+#include "common/ByteFields.h"
 
 #include "card/DataFileHeaderProbe.h"
 #include "common/UserDialogs.h"
@@ -103,7 +104,7 @@ bool CardVolume::writeSector(std::uint32_t sector)
 std::uint32_t CardVolume::SectorTime(std::uint32_t sector)
 {
     readSector(sector);
-    return readLe32(buffer, 0);
+    return uint32At(buffer, 0);
 }
 
 } // namespace th

@@ -1,4 +1,5 @@
 #include "card/DataFileHeaderProbe.h"
+#include "common/ByteFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ bool isHeaderSector(const SectorBuffer &sector)
 
 std::uint32_t lastUsedSector(const SectorBuffer &sector)
 {
-    return readLe32(sector, kLastUsedSectorOffset);
+    return uint32At(sector, kLastUsedSectorOffset);
 }
 
 std::optional<SectorBuffer> readHeaderSector(const QString &filePath)

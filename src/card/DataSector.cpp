@@ -1,6 +1,6 @@
 #include "card/DataSector.h"
 
-#include "card/ByteFields.h"
+#include "common/ByteFields.h"
 #include "card/CardFileLayout.h"
 
 #include <QtEndian>
@@ -28,7 +28,7 @@ Word48 dataWordAt(const QByteArray &sector, int k)
 QByteArray encodeDataSector(std::uint16_t prefix, const QList<Word48> &words)
 {
     QByteArray sector(kSectorSize, '\0');
-    qToLittleEndian(prefix, sector.data());
+    putUint16(sector, 0, prefix);
     const int count = static_cast<int>(std::min<qsizetype>(words.size(), kWordsPerSector));
     for (int k = 0; k < count; ++k)
         putBytes(sector, wordOffset(k), words.at(k));

@@ -1,6 +1,6 @@
 #include "card/Descriptor.h"
 
-#include "card/ByteFields.h"
+#include "common/ByteFields.h"
 
 namespace th {
 
@@ -35,9 +35,9 @@ Descriptor decodeDescriptor(const QByteArray &sector, int offset, DescriptorOrde
 void encodeDescriptor(QByteArray &sector, int offset, DescriptorOrder order, const Descriptor &descriptor)
 {
     const DescriptorOffsets at = offsetsFor(order);
-    cardfile::putBytes(sector, offset, descriptor.numberField);
-    cardfile::putBytes(sector, offset + at.uid, descriptor.uid);
-    cardfile::putBytes(sector, offset + at.date, descriptor.productionDate);
+    putBytes(sector, offset, descriptor.numberField);
+    putBytes(sector, offset + at.uid, descriptor.uid);
+    putBytes(sector, offset + at.date, descriptor.productionDate);
 }
 
 } // namespace th

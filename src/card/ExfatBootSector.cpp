@@ -1,4 +1,5 @@
 #include "card/ExfatBootSector.h"
+#include "common/ByteFields.h"
 
 #include <cstring>
 
@@ -11,7 +12,7 @@ std::optional<std::uint64_t> ExfatBootSector::clusterHeapSector(const SectorBuff
     const std::uint8_t shift = bootSector[kBytesPerSectorShiftOffset];
     if (shift < kSmallestSectorShift || shift > kLargestSectorShift)
         return std::nullopt;
-    const std::uint64_t heap = readLe32(bootSector, kClusterHeapOffsetOffset);
+    const std::uint64_t heap = uint32At(bootSector, kClusterHeapOffsetOffset);
     return heap << (shift - kSmallestSectorShift);
 }
 

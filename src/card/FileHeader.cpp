@@ -1,6 +1,6 @@
 #include "card/FileHeader.h"
 
-#include "card/ByteFields.h"
+#include "common/ByteFields.h"
 #include "card/CardFileIo.h"
 #include "card/CardFileLayout.h"
 #include "common/Errors.h"

@@ -1,4 +1,5 @@
 #include "card/MarkerSector.h"
+#include "common/ByteFields.h"
 
 #include <algorithm>
 
@@ -6,22 +7,22 @@ namespace th {
 
 bool MarkerSector::isValid(const SectorBuffer &sector)
 {
-    return readLe32(sector, kMagicOffset) == kMagic && readLe32(sector, kTailOffset) == kTail;
+    return uint32At(sector, kMagicOffset) == kMagic && uint32At(sector, kTailOffset) == kTail;
 }
 
 MarkerSector MarkerSector::decode(const SectorBuffer &sector)
 {
-    return {readLe32(sector, kFirstSectorOffset), readLe32(sector, kEndSectorOffset)};
+    return {uint32At(sector, kFirstSectorOffset), uint32At(sector, kEndSectorOffset)};
 }
 
 SectorBuffer MarkerSector::encode() const
 {
     SectorBuffer sector{};
     std::copy(kText, kText + kTextLength, sector.begin() + kTextOffset);
-    writeLe32(sector, kMagicOffset, kMagic);
-    writeLe32(sector, kFirstSectorOffset, firstSector);
-    writeLe32(sector, kEndSectorOffset, endSector);
-    writeLe32(sector, kTailOffset, kTail);
+    putUint32(sector, kMagicOffset, kMagic);
+    putUint32(sector, kFirstSectorOffset, firstSector);
+    putUint32(sector, kEndSectorOffset, endSector);
+    putUint32(sector, kTailOffset, kTail);
     return sector;
 }
 

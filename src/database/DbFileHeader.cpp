@@ -2,7 +2,7 @@
 
 #include "database/DbFileLayout.h"
 
-#include <QtEndian>
+#include "common/ByteFields.h"
 
 #include <bit>
 #include <cstdint>
@@ -31,22 +31,22 @@ DbFileHeader DbFileHeader::decode(const QByteArray &bytes)
 
 void DbFileHeader::encodeMinute(DeviceMinute minute, char *out)
 {
-    qToLittleEndian<quint32>(minute, out);
+    putUint32(MutableByteView(out), 0, minute);
 }
 
 DeviceMinute DbFileHeader::decodeMinute(const char *bytes)
 {
-    return qFromLittleEndian<quint32>(bytes);
+    return uint32At(ByteView(bytes, sizeof(DeviceMinute)), 0);
 }
 
 void DbFileHeader::encodeDateTime(DateTime value, char *out)
 {
-    qToLittleEndian<quint64>(std::bit_cast<std::uint64_t>(value), out);
+    putUint64(MutableByteView(out), 0, std::bit_cast<std::uint64_t>(value));
 }
 
 DateTime DbFileHeader::decodeDateTime(const char *bytes)
 {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(qFromLittleEndian<quint64>(bytes)));
+    return std::bit_cast<double>(uint64At(ByteView(bytes, sizeof(std::uint64_t)), 0));
 }
 
 } // namespace th

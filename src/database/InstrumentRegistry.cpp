@@ -70,7 +70,7 @@ QString InstrumentRegistry::storeQuestion()
     return QStringLiteral("Вы действительно хотите изменить данные по этому ТермоГигрометру");
 }
 
-std::optional<QStringList> InstrumentRegistry::bStoreModificationsClick(const QString &selectedDBFileName,
+std::optional<QStringList> InstrumentRegistry::storeDetails(const QString &selectedDBFileName,
                                                                         QStringList headerLines,
                                                                         const QString &location,
                                                                         const QString &company,

@@ -2,7 +2,7 @@
 
 #include "database/DbFileLayout.h"
 
-#include <QtEndian>
+#include "common/ByteFields.h"
 
 namespace th {
 
@@ -10,12 +10,13 @@ static_assert(MinuteRecord::kSize == dbfile::kRecordSize);
 
 void MinuteRecord::encodeTo(char *out) const
 {
-    qToLittleEndian<quint32>(minute, out + kMinuteOffset);
-    qToLittleEndian<quint16>(rangeWord, out + kRangeWordOffset);
-    qToLittleEndian<qint16>(Rh_ext, out + kRhExtOffset);
-    qToLittleEndian<qint16>(T_ext, out + kTExtOffset);
-    qToLittleEndian<qint16>(Rh_int, out + kRhIntOffset);
-    qToLittleEndian<qint16>(T_Int, out + kTIntOffset);
+    const MutableByteView record(out);
+    putUint32(record, kMinuteOffset, minute);
+    putUint16(record, kRangeWordOffset, rangeWord);
+    putInt16(record, kRhExtOffset, Rh_ext);
+    putInt16(record, kTExtOffset, T_ext);
+    putInt16(record, kRhIntOffset, Rh_int);
+    putInt16(record, kTIntOffset, T_Int);
     out[kRangeCheckingOffset] = static_cast<char>(rangeChecking);
     out[kZeroOffset] = 0;
 }
@@ -29,13 +30,14 @@ QByteArray MinuteRecord::encode() const
 
 MinuteRecord MinuteRecord::decode(const char *bytes)
 {
+    const ByteView record(bytes, kSize);
     MinuteRecord r;
-    r.minute = qFromLittleEndian<quint32>(bytes + kMinuteOffset);
-    r.rangeWord = qFromLittleEndian<quint16>(bytes + kRangeWordOffset);
-    r.Rh_ext = qFromLittleEndian<qint16>(bytes + kRhExtOffset);
-    r.T_ext = qFromLittleEndian<qint16>(bytes + kTExtOffset);
-    r.Rh_int = qFromLittleEndian<qint16>(bytes + kRhIntOffset);
-    r.T_Int = qFromLittleEndian<qint16>(bytes + kTIntOffset);
+    r.minute = uint32At(record, kMinuteOffset);
+    r.rangeWord = uint16At(record, kRangeWordOffset);
+    r.Rh_ext = int16At(record, kRhExtOffset);
+    r.T_ext = int16At(record, kTExtOffset);
+    r.Rh_int = int16At(record, kRhIntOffset);
+    r.T_Int = int16At(record, kTIntOffset);
     r.rangeChecking = static_cast<std::uint8_t>(bytes[kRangeCheckingOffset]);
     return r;
 }

@@ -1,6 +1,7 @@
 #include "database/PosixFile.h"
 
 #include "common/Errors.h"
+#include "platform/FullIo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,19 +102,10 @@ qint64 PosixFile::size() const
 
 qint64 PosixFile::readAt(qint64 offset, char *data, qint64 size) const
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(m_fd, data + done, static_cast<size_t>(size - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Ошибка чтения файла базы данных"), errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    const IoResult read = preadFully(m_fd, data, size, offset);
+    if (read.error != 0)
+        fail(QStringLiteral("Ошибка чтения файла базы данных"), read.error);
+    return read.done;
 }
 
 QByteArray PosixFile::readAt(qint64 offset, qint64 size) const
@@ -138,16 +130,9 @@ void PosixFile::failTooShort() const
 
 void PosixFile::writeAt(qint64 offset, const char *data, qint64 size)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(m_fd, data + done, static_cast<size_t>(size - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Ошибка записи в файл базы данных"), errno);
-        }
-        done += n;
-    }
+    const IoResult written = pwriteFully(m_fd, data, size, offset);
+    if (written.error != 0)
+        fail(QStringLiteral("Ошибка записи в файл базы данных"), written.error);
 }
 
 void PosixFile::extendTo(qint64 newSize)

@@ -202,9 +202,19 @@ void Transfer::handleBlock(const TransferBlock &block)
     }
 }
 
-int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks)
+int Transfer::transferNewBlocks(const QList<TransferBlock> &blocks)
 {
-    m_forcedReading = button == TransferButton::AllBlocks;
+    return transferBlocks(false, blocks);
+}
+
+int Transfer::transferAllBlocks(const QList<TransferBlock> &blocks)
+{
+    return transferBlocks(true, blocks);
+}
+
+int Transfer::transferBlocks(bool forced, const QList<TransferBlock> &blocks)
+{
+    m_forcedReading = forced;
     int count = 0;
     for (const TransferBlock &block : blocks) {
         try {

@@ -17,12 +17,6 @@ class RegistrationAsker;
 class TransferProgress;
 class UserDialogs;
 
-// The buttons that start a run over all blocks.
-enum class TransferButton {
-    AllNewBlocks, // "Все новые блоки", and "Перенос данных"
-    AllBlocks,    // "Все блоки": recorded flags are ignored
-};
-
 // Moves card blocks into their instruments' database files and marks them as
 // recorded on the card. The card map window and the main window keep one for
 // the run (it remembers forcedReading); the command line makes its own.
@@ -57,8 +51,12 @@ public:
     void writeBlockToDB(const TransferBlock &block);
     // Decides whether and how a block is written (registration, overwrite question).
     void writeSelectedBlockToDB(const std::optional<TransferBlock> &block);
-    // Runs over the blocks in map order; gives the number of blocks handled.
-    int bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks);
+    // Runs over the blocks in map order and handles those not yet recorded
+    // ("Все новые блоки", "Перенос данных"); gives the number of blocks handled.
+    int transferNewBlocks(const QList<TransferBlock> &blocks);
+    // The same over every block, recorded or not ("Все блоки"); a selected block
+    // is then written again without the overwrite question.
+    int transferAllBlocks(const QList<TransferBlock> &blocks);
 
 private:
     // A block written into its database file but not yet flushed and marked.
@@ -69,6 +67,7 @@ private:
         QStringList lines;
     };
 
+    int transferBlocks(bool forced, const QList<TransferBlock> &blocks);
     void handleBlock(const TransferBlock &block);
     void writeBlockUnflushed(const TransferBlock &block);
     // Flushes the database files of the written blocks, only then marks the

@@ -1,5 +1,7 @@
 #include "platform/RawVolume.h"
 
+#include "platform/FullIo.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -68,16 +70,10 @@ bool RawVolume::readSector(std::uint32_t sector, SectorBuffer &out) const
     if (m_fd < 0)
         return false;
     SectorBuffer data;
-    std::size_t done = 0;
-    while (done < kSectorSize) {
-        const ssize_t n = ::pread(m_fd, data.data() + done, kSectorSize - done,
-                                  off_t(sectorOffset(sector) + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
+    const IoResult read = preadFully(m_fd, reinterpret_cast<char *>(data.data()), qint64(kSectorSize),
+                                     qint64(sectorOffset(sector)));
+    if (read.error != 0 || read.done != qint64(kSectorSize))
+        return false;
     out = data;
     return true;
 }
@@ -86,16 +82,10 @@ bool RawVolume::writeSector(std::uint32_t sector, const SectorBuffer &data)
 {
     if (m_fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < kSectorSize) {
-        const ssize_t n = ::pwrite(m_fd, data.data() + done, kSectorSize - done,
-                                   off_t(sectorOffset(sector) + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
+    const IoResult written = pwriteFully(m_fd, reinterpret_cast<const char *>(data.data()), qint64(kSectorSize),
+                                         qint64(sectorOffset(sector)));
+    if (written.error != 0)
+        return false;
     return ::fsync(m_fd) == 0;
 }
 

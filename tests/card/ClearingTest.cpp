@@ -60,7 +60,7 @@ struct ClearingFixture : ::testing::Test
 TEST_F(ClearingFixture, ZeroesUsedCountAndFirstDataSectorsOnly)
 {
     const SectorBuffer markerBefore = image.readSector(MarkerSector::kSector);
-    ASSERT_TRUE(bClearFileClick(volume, sink));
+    ASSERT_TRUE(clearCardData(volume, sink));
 
     const QByteArray after = fileBytes();
     ASSERT_EQ(after.size(), original.size());
@@ -77,7 +77,7 @@ TEST_F(ClearingFixture, ZeroesUsedCountAndFirstDataSectorsOnly)
 
 TEST_F(ClearingFixture, ClearedCardStaysInitialised)
 {
-    ASSERT_TRUE(bClearFileClick(volume, sink));
+    ASSERT_TRUE(clearCardData(volume, sink));
     const CardSelection selection = selectCard(volume);
     EXPECT_TRUE(selection.buttons.clearFile);
     EXPECT_TRUE(selection.memoLines.contains(QStringLiteral("Начальный сектор файла - 40")))
@@ -87,7 +87,7 @@ TEST_F(ClearingFixture, ClearedCardStaysInitialised)
 TEST_F(ClearingFixture, CancelLeavesTheFile)
 {
     dialogs.answers = {false};
-    EXPECT_FALSE(bClearFileClick(volume, sink));
+    EXPECT_FALSE(clearCardData(volume, sink));
     EXPECT_EQ(fileBytes(), original);
     EXPECT_FALSE(info.isEmpty());
 }
@@ -96,7 +96,7 @@ TEST_F(ClearingFixture, ShortCopyIsNotLengthened)
 {
     QFile file(image.dataFilePath());
     ASSERT_TRUE(file.resize(1000));
-    ASSERT_TRUE(bClearFileClick(volume, sink));
+    ASSERT_TRUE(clearCardData(volume, sink));
     const QByteArray after = fileBytes();
     EXPECT_EQ(after.size(), 1000);
     EXPECT_EQ(after.mid(kClearedFrom), QByteArray(1000 - kClearedFrom, '\0'));
@@ -105,14 +105,14 @@ TEST_F(ClearingFixture, ShortCopyIsNotLengthened)
 TEST_F(ClearingFixture, MissingFileIsAFileError)
 {
     ASSERT_TRUE(QFile::remove(image.dataFilePath()));
-    EXPECT_THROW(bClearFileClick(volume, sink), FileError);
+    EXPECT_THROW(clearCardData(volume, sink), FileError);
 }
 
 TEST(Clearing, NoCardSelected)
 {
     ScriptedDialogs dialogs;
     CardVolume volume(dialogs);
-    EXPECT_FALSE(bClearFileClick(volume, [](const QStringList &) {}));
+    EXPECT_FALSE(clearCardData(volume, [](const QStringList &) {}));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не выбран SD")});
 }
 

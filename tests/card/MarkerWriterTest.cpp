@@ -1,4 +1,5 @@
 #include "card/MarkerWriter.h"
+#include "common/ByteFields.h"
 
 #include "card/CardSelection.h"
 #include "card/CardVolume.h"
@@ -120,7 +121,7 @@ SectorBuffer exfatBootSector(std::uint32_t heapOffset, std::uint8_t sectorShift)
 {
     SectorBuffer boot{};
     std::memcpy(boot.data() + ExfatBootSector::kFileSystemNameOffset, "EXFAT   ", 8);
-    writeLe32(boot, ExfatBootSector::kClusterHeapOffsetOffset, heapOffset);
+    putUint32(boot, ExfatBootSector::kClusterHeapOffsetOffset, heapOffset);
     boot[ExfatBootSector::kBytesPerSectorShiftOffset] = sectorShift;
     return boot;
 }

@@ -51,7 +51,7 @@ TEST(PreparationLoop, FormatsCreatesTheFileAndMarksIt)
     QTemporaryDir work;
     CardPreparation preparation(volume, formatter, view, work.path());
 
-    ASSERT_EQ(preparation.bIniSDClick(50), PreparationEnd::Completed) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(preparation.prepare(50), PreparationEnd::Completed) << dialogs.texts().join(u'|').toStdString();
 
     EXPECT_TRUE(view.lines.contains(QStringLiteral("Форматирование завершено"))) << view.lines.join(u'|').toStdString();
     EXPECT_FALSE(QFile::exists(old.fileName()));

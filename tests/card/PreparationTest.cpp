@@ -80,7 +80,7 @@ TEST_F(PreparationFixture, FormatterFailureShowsItsCodeAndLeavesNoFile)
     formatter.result.exitCode = 1;
     formatter.result.output = QByteArray("mkfs\r\nCreating\r\n\x8F\xE0\xA8 \xC4 x\r\n");
 
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::FormatFailed);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::FormatFailed);
 
     EXPECT_EQ(view.lines, QStringList({QStringLiteral("При   x"), QStringLiteral(" "),
                                        QStringLiteral("Ошибка форматирование, код ошибки - 1")}));
@@ -103,7 +103,7 @@ TEST_F(PreparationFixture, FormatterFailureShowsItsCodeAndLeavesNoFile)
 TEST_F(PreparationFixture, ExitCodeIsShownUnsigned)
 {
     formatter.result.exitCode = -1;
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::FormatFailed);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::FormatFailed);
     EXPECT_EQ(view.lines.last(), QStringLiteral("Ошибка форматирование, код ошибки - 4294967295"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(PreparationFixture, FormatterThatCannotStartChangesNothing)
     const SectorBuffer marker = image.readSector(MarkerSector::kSector);
     formatter.result = {false, QStringLiteral("программа mkfs.exfat не найдена"), 0, {}, {}};
 
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::FormatterNotStarted);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::FormatterNotStarted);
 
     EXPECT_EQ(image.readSector(MarkerSector::kSector), marker);
     EXPECT_FALSE(QFile::exists(dataFile()));
@@ -125,9 +125,9 @@ TEST_F(PreparationFixture, FormatterThatCannotStartChangesNothing)
 TEST_F(PreparationFixture, CancelledOrNoCardLeavesEverything)
 {
     dialogs.answers = {false};
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::Cancelled);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::Cancelled);
     volume.setSelectedEntry(std::nullopt);
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::Cancelled);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::Cancelled);
 
     EXPECT_EQ(formatter.calls, 0);
     EXPECT_FALSE(view.shown);
@@ -141,7 +141,7 @@ TEST_F(PreparationFixture, CompletedCardHasFileAndMarker)
     formatter.placeHeaderOn = &image;
     space = {64 * kMiB, 6 * kMiB + 5};
 
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::Completed);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::Completed);
 
     QFile file(dataFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -179,10 +179,10 @@ TEST_F(PreparationFixture, StopAfterSomePiecesLeavesShorterFileAndNoMarker)
     space = {64 * kMiB, 10 * kMiB};
     view.onPiece = [this](int pieces) {
         if (pieces == 3)
-            preparation.bAbortClick();
+            preparation.stop();
     };
 
-    EXPECT_EQ(preparation.bIniSDClick(100), PreparationEnd::Stopped);
+    EXPECT_EQ(preparation.prepare(100), PreparationEnd::Stopped);
 
     EXPECT_EQ(QFileInfo(dataFile()).size(), 4 * kMiB);
     EXPECT_EQ(view.lines.last(), QStringLiteral("Прервано"));
@@ -209,13 +209,13 @@ TEST_F(PreparationFixture, ProgressLineChangesOnlyWithTheWholePercentage)
     for (const auto &c : cases) {
         view.progress.clear();
         space = {64 * kMiB, c.pieces * kMiB};
-        EXPECT_EQ(preparation.bIniSDClick(100), PreparationEnd::Completed);
+        EXPECT_EQ(preparation.prepare(100), PreparationEnd::Completed);
         EXPECT_EQ(view.progress, c.progress) << c.pieces;
     }
 
     view.progress.clear();
     space = {64 * kMiB, 60 * kMiB};
-    EXPECT_EQ(preparation.bIniSDClick(100), PreparationEnd::Completed);
+    EXPECT_EQ(preparation.prepare(100), PreparationEnd::Completed);
     ASSERT_FALSE(view.progress.isEmpty());
     EXPECT_EQ(view.progress.first(), QStringLiteral("Выполнено 3%"));
     // From k = 2 on every piece moves the whole percentage (100 / 60 > 1).
@@ -227,7 +227,7 @@ TEST_F(PreparationFixture, AtLeastOnePiece)
     formatter.placeHeaderOn = &image;
     for (const auto &[free, percent] : {std::pair<std::int64_t, int>{50 * kMiB, 0}, {kMiB, 50}, {-1, 100}}) {
         space = {-1, free};
-        EXPECT_EQ(preparation.bIniSDClick(percent), PreparationEnd::Completed);
+        EXPECT_EQ(preparation.prepare(percent), PreparationEnd::Completed);
         EXPECT_EQ(QFileInfo(dataFile()).size(), kMiB) << free << " " << percent;
         EXPECT_EQ(MarkerSector::decode(image.readSector(MarkerSector::kSector)).endSector, kHeaderSector + 2048);
     }
@@ -236,7 +236,7 @@ TEST_F(PreparationFixture, AtLeastOnePiece)
 
 TEST_F(PreparationFixture, HeaderSectorNotFoundWritesNoMarker)
 {
-    EXPECT_EQ(preparation.bIniSDClick(50), PreparationEnd::MarkerNotWritten);
+    EXPECT_EQ(preparation.prepare(50), PreparationEnd::MarkerNotWritten);
     EXPECT_EQ(image.readSector(MarkerSector::kSector), SectorBuffer{});
     EXPECT_EQ(view.info.size(), 1);
     ASSERT_FALSE(dialogs.messages.isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/DataFileHeaderProbe.h"
+#include "common/ByteFields.h"
 #include "card/MarkerSector.h"
 #include "platform/DriveEntry.h"
 #include "platform/SectorBuffer.h"
@@ -84,7 +85,7 @@ public:
     {
         SectorBuffer sector{};
         std::memcpy(sector.data(), data_file_header::kHeaderText, data_file_header::kHeaderTextLength);
-        writeLe32(sector, data_file_header::kLastUsedSectorOffset, lastUsed);
+        putUint32(sector, data_file_header::kLastUsedSectorOffset, lastUsed);
         return sector;
     }
 
@@ -92,7 +93,7 @@ public:
     static SectorBuffer timeSector(std::uint32_t time)
     {
         SectorBuffer sector{};
-        writeLe32(sector, 0, time);
+        putUint32(sector, 0, time);
         sector[4] = 0x5A;
         return sector;
     }

@@ -141,7 +141,7 @@ TEST_F(DataFolderFaultTest, HeaderEditOnAReadOnlyDiskIsRefusedAndTheHeaderKept)
     ASSERT_TRUE(disk.setReadOnly(true));
     ScriptedDialogs dialogs;
     try {
-        InstrumentRegistry::bStoreModificationsClick(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
+        InstrumentRegistry::storeDetails(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
                                                      QStringLiteral("Петров"), dialogs);
         ADD_FAILURE() << "the header was stored";
     } catch (const FileError &e) {
@@ -151,7 +151,7 @@ TEST_F(DataFolderFaultTest, HeaderEditOnAReadOnlyDiskIsRefusedAndTheHeaderKept)
     EXPECT_EQ(bytesOf(path), before);
 
     ASSERT_TRUE(disk.setReadOnly(false));
-    ASSERT_TRUE(InstrumentRegistry::bStoreModificationsClick(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
+    ASSERT_TRUE(InstrumentRegistry::storeDetails(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
                                                              QStringLiteral("Петров"), dialogs));
     EXPECT_EQ(DbFile(path).readHeaderLines().mid(dbfile::LocationLine, 3),
               QStringList({QStringLiteral("Цех"), QStringLiteral("АО"), QStringLiteral("Петров")}));

@@ -52,7 +52,7 @@ protected:
         Transfer transfer(dialogs, registration, progress, clock);
         transfer.setCardFile(card.cardFile());
         transfer.setDataFolder(dataFolder());
-        transfer.bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, {{1, 1}});
+        transfer.transferNewBlocks({{1, 1}});
     }
 
     TransferFolders folders;
@@ -181,7 +181,7 @@ TEST_F(RegistryTest, StoringEditsRewritesOnlyTheThreeLines)
 
     ScriptedDialogs dialogs;
     dialogs.answers = {false};
-    EXPECT_FALSE(InstrumentRegistry::bStoreModificationsClick(d.selectedDBFileName, d.headerLines,
+    EXPECT_FALSE(InstrumentRegistry::storeDetails(d.selectedDBFileName, d.headerLines,
                                                               QStringLiteral("Цех"), longText, QStringLiteral("Петров"),
                                                               dialogs));
     EXPECT_EQ(fileBytes(path()), before);
@@ -190,7 +190,7 @@ TEST_F(RegistryTest, StoringEditsRewritesOnlyTheThreeLines)
     EXPECT_EQ(dialogs.messages.first().text,
               QStringLiteral("Вы действительно хотите изменить данные по этому ТермоГигрометру"));
 
-    const auto stored = InstrumentRegistry::bStoreModificationsClick(
+    const auto stored = InstrumentRegistry::storeDetails(
         d.selectedDBFileName, d.headerLines, QStringLiteral("Цех"), longText, QStringLiteral("Петров"), dialogs);
     ASSERT_TRUE(stored);
     QStringList expected = d.headerLines;

@@ -59,7 +59,7 @@ inline QString transferAll(const QString &cardFile, const QString &dataFolder, T
     transfer.setCardFile(cardFile);
     transfer.setDataFolder(dataFolder);
     try {
-        transfer.bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, transferBlocksOf(walkBlocks(cardFile)));
+        transfer.transferNewBlocks(transferBlocksOf(walkBlocks(cardFile)));
     } catch (const Error &e) {
         return e.message();
     }

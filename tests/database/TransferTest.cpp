@@ -100,7 +100,7 @@ protected:
         Transfer first(d, r, p, clock);
         first.setCardFile(other.cardFile());
         first.setDataFolder(folders.dataFolder());
-        first.bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, {{1, 1}});
+        first.transferNewBlocks({{1, 1}});
         ASSERT_TRUE(QFile::exists(dbPath()));
     }
 
@@ -121,7 +121,7 @@ TEST_F(TransferTest, NewInstrumentIsRegisteredAndItsBlockWrittenByteForByte)
     const qint64 sector = addBlock(wordsFrom(kStart, 3));
     writeCard();
 
-    EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks), 1);
+    EXPECT_EQ(transfer().transferNewBlocks(blocks), 1);
 
     EXPECT_EQ(dialogs.texts(), QStringList{kRegister});
     EXPECT_EQ(registration.asked, QStringList{kNumber});
@@ -174,7 +174,7 @@ TEST_F(TransferTest, GrowthOfTheFileFollowsTheHighestMinute)
     early.production = QDate(2015, 1, 1);
     addBlock(wordsFrom(2'100'000, 1), false, early);
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
     EXPECT_EQ(QFileInfo(dbPath()).size(), 33'601'536);
 }
 
@@ -195,7 +195,7 @@ TEST_F(TransferTest, SlotsFromTheProductionMinuteUpToMidnightTomorrow)
     for (const Case &c : cases)
         addBlock(wordsFrom(c.minute, 1));
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
 
     const QByteArray bytes = db();
     for (const Case &c : cases) {
@@ -212,7 +212,7 @@ TEST_F(TransferTest, TheLaterOfTwoReadingsOfOneMinuteWins)
 {
     addBlock({settingAt(kStart), readingWord(1), readingWord(2), settingAt(kStart + 1), readingWord(3)});
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
     const QByteArray bytes = db();
     EXPECT_EQ(bytes.mid(slotOf(kStart), 32), recordBytes(kStart, 1) + recordBytes(kStart + 1, 3));
 }
@@ -223,7 +223,7 @@ TEST_F(TransferTest, ABlockWithoutReadingsIsStillMarked)
     const QByteArray before = db();
     const qint64 sector = addBlock({settingAt(kStart)});
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
     EXPECT_EQ(progress.lines.at(2), QStringLiteral("Блок данных с Термогигрометра TH-01_____001234  (начало блока "
                                                    "01.03.2019 8:00:00) длина записанного блока - 0 байт"));
     EXPECT_EQ(folders.recordedFlag(sector), 1);
@@ -237,12 +237,12 @@ TEST_F(TransferTest, TransferringAgainWritesTheSameSlots)
 {
     addBlock(wordsFrom(kStart, 200));
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
     const QByteArray first = db();
 
     clock.current = kNow.addDays(1);
     progress.lines.clear();
-    EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllBlocks, blocks), 1);
+    EXPECT_EQ(transfer().transferAllBlocks(blocks), 1);
     const QByteArray second = db();
     EXPECT_EQ(second.size(), first.size());
     EXPECT_EQ(second.mid(512), first.mid(512));
@@ -259,7 +259,7 @@ TEST_F(TransferTest, AllRecordedGivesNoNewBlocksAndAllBlocksTakesThemWithoutAski
     const qint64 b = addBlock(wordsFrom(kStart + 10, 2), true);
     writeCard();
 
-    EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks), 0);
+    EXPECT_EQ(transfer().transferNewBlocks(blocks), 0);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Нет новых блоков для сохранения на ПК"));
@@ -267,7 +267,7 @@ TEST_F(TransferTest, AllRecordedGivesNoNewBlocksAndAllBlocksTakesThemWithoutAski
     EXPECT_TRUE(progress.visited.isEmpty());
 
     dialogs.messages.clear();
-    EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllBlocks, blocks), 2);
+    EXPECT_EQ(transfer().transferAllBlocks(blocks), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(progress.visited, (QList<int>{1, 2}));
     EXPECT_EQ(progress.lines.last(), QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 2."));
@@ -299,7 +299,7 @@ TEST_F(TransferTest, DeclinedRegistrationWritesNothingAndLeavesTheBlockUnrecorde
         registration.accept = c.acceptDialog;
         registration.asked.clear();
         progress.lines.clear();
-        EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks), 2);
+        EXPECT_EQ(transfer().transferNewBlocks(blocks), 2);
         EXPECT_EQ(dialogs.texts(), (QStringList{kRegister, kRegister}));
         EXPECT_EQ(registration.asked, c.asked + c.asked);
         EXPECT_TRUE(progress.writing.isEmpty());
@@ -338,12 +338,12 @@ TEST_F(TransferTest, SelectedBlockObeysTheLastRunsForcedReading)
     registerInstrument();
     addBlock(wordsFrom(kStart, 3), true);
     writeCard();
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllBlocks, blocks);
+    transfer().transferAllBlocks(blocks);
     dialogs.messages.clear();
     transfer().writeSelectedBlockToDB(blocks.first());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+    transfer().transferNewBlocks(blocks);
     dialogs.messages.clear();
     dialogs.answers = {false};
     transfer().writeSelectedBlockToDB(blocks.first());
@@ -400,7 +400,7 @@ TEST_F(TransferTest, AFailedDatabaseWriteLeavesTheBlockUnrecordedAndSaysSo)
     {
         const FileSizeLimit limit(4096);
         try {
-            transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+            transfer().transferNewBlocks(blocks);
             ADD_FAILURE() << "no error";
         } catch (const FileError &e) {
             EXPECT_TRUE(e.message().endsWith(
@@ -462,7 +462,7 @@ TEST_F(TransferTest, BlocksBeforeAFailedOneAreFlushedMarkedAndShown)
     registerInstrument();
     ASSERT_TRUE(QDir(folders.dataFolder()).mkdir(other.number + QStringLiteral(".THD")));
     try {
-        transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks);
+        transfer().transferNewBlocks(blocks);
         ADD_FAILURE() << "no error";
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().endsWith(

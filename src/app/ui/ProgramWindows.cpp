@@ -24,7 +24,6 @@ ProgramWindows::ProgramWindows(WindowContext &context)
     m_fileStruct = std::make_unique<TfFileStruct>(context.ini, context.dialogs);
     context.fFileStruct = m_fileStruct.get();
     m_sdMap = std::make_unique<TfSDMap>(context.ini, context.dialogs);
-    m_sdMap->context = &context;
     context.fSDMap = m_sdMap.get();
     m_main->connectCardMap(*m_sdMap);
     m_main->connectTransfer(*m_sdMap, *m_newTH);

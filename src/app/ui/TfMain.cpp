@@ -1,16 +1,17 @@
 #include "app/ui/TfMain.h"
 
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/RadioGroup.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TIniParameters.h"
 #include "app/ui/WindowContext.h"
-#include "app/ui/WindowSettings.h"
+#include "widgets/WindowSettings.h"
 #include "common/Clock.h"
 #include "common/TimeBase.h"
 #include "common/UserDialogs.h"
 #include "database/ui/TfDetailedTable.h"
 #include "platform/PdfViewerSearch.h"
+#include "reports/ReportCleanup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,9 +45,6 @@ const QDate kFirstReportDay{2019, 1, 1};
 // Temporary files that a card preparation may leave in the current folder.
 const QStringList kPreparationTempFiles = {QStringLiteral("log.txt"), QStringLiteral("OK.txt")};
 const QString kViewerChooserFallback = QStringLiteral("/usr/bin");
-
-constexpr int kViewerWaitRounds = 11;
-constexpr int kViewerWaitStepMs = 100;
 
 } // namespace
 
@@ -206,33 +204,10 @@ void TfMain::FormDestroy()
     deviceFiles.clear();
     deviceHeaderLines.clear();
 
-    if (cbCloseGraphs->isChecked() && viewerHooks.closeAllViewers)
-        viewerHooks.closeAllViewers();
-    waitForViewerThreads();
+    closeViewersAtExit(*viewers, cbCloseGraphs->isChecked());
     if (cbDelFiles->isChecked())
-        deleteCreatedFiles();
+        deleteCreatedFiles(createdFiles);
     createdFiles.clear();
-}
-
-void TfMain::waitForViewerThreads()
-{
-    if (!viewerHooks.releaseViewers)
-        return;
-    for (int round = 0; round < kViewerWaitRounds; ++round) {
-        if (viewerHooks.releaseViewers())
-            return;
-        QThread::msleep(kViewerWaitStepMs);
-        QCoreApplication::processEvents();
-    }
-}
-
-void TfMain::deleteCreatedFiles()
-{
-    // Files already gone or locked are passed over: the user has nothing to do about them.
-    for (const QString &file : std::as_const(createdFiles)) {
-        if (QFile::exists(file))
-            QFile::remove(file);
-    }
 }
 
 void TfMain::SpeedButton1Click(QLineEdit *folderEdit)

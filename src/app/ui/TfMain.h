@@ -66,14 +66,6 @@ public:
         QStringLiteral("Сервисная программа обработки данных ТермоГигрометра ");
     static inline const QString kVersion = QStringLiteral("v1.28.2");
 
-    // Hooks of the viewer control: closing every started viewer, and releasing
-    // the finished viewer threads (true once none is left).
-    struct ViewerHooks
-    {
-        std::function<void()> closeAllViewers;
-        std::function<bool()> releaseViewers;
-    };
-
     WindowContext &context; // also holds the start options: named devices and cards, demo mode
     TIniParameters &ini;
     bool iniDone = false;
@@ -83,7 +75,6 @@ public:
     QStringList createdFiles;     // every report file written in this run
     QStringList deviceFiles;      // registered instruments
     QStringList deviceHeaderLines; // header lines of the selected instrument
-    ViewerHooks viewerHooks;       // set to the window's own viewer list at creation
     std::shared_ptr<ViewerList> viewers; // the PDF viewers this run started
     TRusClipboard cb;
     // The formatter of card preparations (tests put their own) and the preparation that runs.
@@ -206,8 +197,6 @@ private:
     void loadPickerDates();
     void findViewerOnFirstStart();
     void ensureFolder(QLineEdit *folderEdit, const QString &defaultFolder, const QString &failureText);
-    void waitForViewerThreads();
-    void deleteCreatedFiles();
     void connectViewers();
     // The selected instrument with the texts of the detail boxes and the report options.
     ReportRequest reportRequest() const;

@@ -1,7 +1,7 @@
 // The "Внешняя память" tab of the main window: the drive list and the card
 // selection, the card map's entry points, card preparation and clearing.
 #include "app/CardDrives.h"
-#include "app/ui/NamedWidgets.h"
+#include "widgets/NamedWidgets.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "card/CardClearing.h"
@@ -187,7 +187,7 @@ void TfMain::bIniSDClick()
         const ControlsLock lock(interleavingControls(*this));
         runningPreparation = &preparation;
         const auto done = qScopeGuard([this] { runningPreparation = nullptr; });
-        preparation.bIniSDClick(seSize->value());
+        preparation.prepare(seSize->value());
     }
     if (view.ended) {
         bRefreshDiskListClick();
@@ -199,12 +199,12 @@ void TfMain::bIniSDClick()
 void TfMain::bAbortClick()
 {
     if (runningPreparation)
-        runningPreparation->bAbortClick();
+        runningPreparation->stop();
 }
 
 void TfMain::bClearFileClick()
 {
-    const bool cleared = th::bClearFileClick(cardVolume, [this](const QStringList &lines) {
+    const bool cleared = clearCardData(cardVolume, [this](const QStringList &lines) {
         for (const QString &line : lines)
             Memo2->appendPlainText(line);
     });

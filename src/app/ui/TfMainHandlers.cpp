@@ -1,6 +1,6 @@
 // The main window's handlers that the card, registry and report work fill in,
 // and their connections to the controls.
-#include "app/ui/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 

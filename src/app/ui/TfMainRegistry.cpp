@@ -94,7 +94,7 @@ void TfMain::bStoreModificationsClick()
 {
     if (selectedDBFileName.isEmpty())
         return;
-    const auto stored = InstrumentRegistry::bStoreModificationsClick(
+    const auto stored = InstrumentRegistry::storeDetails(
         selectedDBFileName, deviceHeaderLines, eTHLocation->text(), eCompany->text(), eRespPerson->text(),
         context.dialogs);
     if (stored)

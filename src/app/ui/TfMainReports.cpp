@@ -1,5 +1,5 @@
 // The report handlers of the main window: logbooks, graphs and their viewers.
-#include "app/ui/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "common/Clock.h"
@@ -22,11 +22,6 @@ namespace th {
 void TfMain::connectViewers()
 {
     viewers = std::make_shared<ViewerList>();
-    viewerHooks.closeAllViewers = [this] { viewers->closeAllViewers(); };
-    viewerHooks.releaseViewers = [this] {
-        viewers->releaseViewers();
-        return !viewers->exists();
-    };
 }
 
 ReportRequest TfMain::reportRequest() const

@@ -1,6 +1,6 @@
 // The "Журналы и графики" tab of the main window: instruments, their details and the reports.
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/RadioGroup.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/RadioGroup.h"
 #include "app/ui/TfMain.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The "Служебное" tab of the main window: service tools kept out of the user's reach.
-#include "app/ui/NamedWidgets.h"
+#include "widgets/NamedWidgets.h"
 #include "app/ui/TfMain.h"
 
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 // The "Настройки" tab of the main window: folders, viewer program and exit options.
-#include "app/ui/NamedWidgets.h"
+#include "widgets/NamedWidgets.h"
 #include "app/ui/TfMain.h"
 
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "database/Transfer.h"
 #include "database/ui/TfNewTH.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -17,6 +18,7 @@ void TfMain::connectTransfer(TfSDMap &map, TfNewTH &newTH)
     map.mainWindow.dataFolder = [this] { return eDataDir->text(); };
     map.mainWindow.transferLine = [this](const QString &line) { Memo2->appendPlainText(line); };
     map.mainWindow.instrumentRegistered = [this] { bRefreshTHListClick(); };
+    map.mainWindow.excelFormat = [this] { return cbExcelFormat->isChecked(); };
     map.connectTransfer(newTH, context.clock);
 }
 
@@ -27,7 +29,7 @@ void TfMain::SaveAllNewSDData()
         return;
     map->showMap(false);
     readFileParams(cardVolume);
-    map->bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks);
+    map->bSaveAllNewDataToHDClick();
 }
 
 } // namespace th

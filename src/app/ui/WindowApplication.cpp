@@ -1,10 +1,10 @@
 #include "app/ui/WindowApplication.h"
 
 #include "app/SettingsLocation.h"
-#include "app/ui/MessageBoxDialogs.h"
+#include "widgets/MessageBoxDialogs.h"
 #include "app/ui/ProgramWindows.h"
 #include "app/ui/QtTranslation.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "common/Clock.h"

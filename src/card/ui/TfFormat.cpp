@@ -1,8 +1,8 @@
 #include "card/ui/TfFormat.h"
 
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/WindowSettings.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/WindowSettings.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "card/ui/TfSDMap.h"
 
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/WindowSettings.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/WindowSettings.h"
 #include "card/CardFileLayout.h"
 #include "card/BlockRecordedFlag.h"
 #include "card/ui/CardMapTree.h"
@@ -133,13 +133,9 @@ void TfSDMap::connectHandlers()
     onClick(bRefreshMap, &TfSDMap::bRefreshMapClick);
     onClick(bUnMarkRecorded, &TfSDMap::bUnMarkRecordedClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
-    for (QPushButton *button : {BitBtn1, bSaveAllNewDataToHD}) {
-        connect(button, &QPushButton::clicked, this, [this] {
-            guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks); });
-        });
-    }
-    connect(bReadForcedAll, &QPushButton::clicked, this,
-            [this] { guarded(m_dialogs, [this] { bSaveAllNewDataToHDClick(TransferButton::AllBlocks); }); });
+    onClick(BitBtn1, &TfSDMap::bSaveAllNewDataToHDClick);
+    onClick(bSaveAllNewDataToHD, &TfSDMap::bSaveAllNewDataToHDClick);
+    onClick(bReadForcedAll, &TfSDMap::bReadForcedAllClick);
     onClick(bSaveDataToHD, &TfSDMap::bSaveDataToHDClick);
 }
 

@@ -23,8 +23,6 @@ class RegistrationAsker;
 class TIniParameters;
 class Transfer;
 class UserDialogs;
-struct WindowContext;
-enum class TransferButton;
 
 // The card map window: the tree of the card's data blocks, the listing of a
 // block and the transfer buttons. It reports a transfer's progress itself.
@@ -57,6 +55,8 @@ public:
         std::function<QString()> dataFolder;
         std::function<void(const QString &)> transferLine;
         std::function<void()> instrumentRegistered;
+        // Whether listings keep their tabs (the Excel format setting).
+        std::function<bool()> excelFormat;
     };
     MainWindowHooks mainWindow;
 
@@ -77,8 +77,10 @@ public:
     // carries over); the transfer buttons work once it exists.
     void connectTransfer(RegistrationAsker &asker, const Clock &clock);
     Transfer *transfer() const { return m_transfer.get(); }
-    // "Все новые блоки", "Все блоки" and "Перенос данных": every block of the tree.
-    void bSaveAllNewDataToHDClick(TransferButton button);
+    // "Все новые блоки" and "Перенос данных": the blocks of the tree not yet recorded.
+    void bSaveAllNewDataToHDClick();
+    // "Все блоки": every block of the tree.
+    void bReadForcedAllClick();
     // "Выбранный блок": the block of the tree's selection, then the map again.
     void bSaveDataToHDClick();
 
@@ -103,9 +105,6 @@ public:
     QPushButton *bUnMarkRecorded = nullptr;
     QPlainTextEdit *memo1 = nullptr;
 
-    // The windows of this run: the listing reads the main window's card file
-    // name, column choice and clipboard object.
-    WindowContext *context = nullptr;
     // Set by "Остановить": the listing ends after the sector it is listing.
     bool abortBrowsig = false;
 public slots:
@@ -122,6 +121,7 @@ private:
     QList<qsizetype> selectionPath() const;
     // Points the transfer at the card and data folder the main window holds now.
     Transfer &preparedTransfer();
+    void transferTreeBlocks(bool everyBlock);
 
     void addLine(const QString &line) override;
     void blockVisited(int blockNumber) override;

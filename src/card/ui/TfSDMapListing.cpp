@@ -2,8 +2,6 @@
 #include "card/ui/TfSDMap.h"
 
 #include "app/TRusClipboard.h"
-#include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
 #include "card/BlockListing.h"
 #include "card/ui/CardMapTree.h"
 #include "common/UserDialogs.h"
@@ -54,8 +52,8 @@ void TfSDMap::bShowDataClick()
         bStopShowData->repaint();
     });
 
-    const bool excel = context && context->fMain && context->fMain->cbExcelFormat->isChecked();
-    const QString fileName = context && context->fMain ? context->fMain->SDFileName() : QString();
+    const bool excel = mainWindow.excelFormat && mainWindow.excelFormat();
+    const QString fileName = mainWindow.card ? mainWindow.card().sdFileName : QString();
     abortBrowsig = false;
     BlockListing::Callbacks callbacks;
     callbacks.addLines = [this](const QStringList &lines) { appendLines(*memo1, lines); };
@@ -73,9 +71,7 @@ void TfSDMap::bCopyToClipBoardClick()
 {
     const QString text = memo1->document()->isEmpty() ? QString() : memo1->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    const TRusClipboard fallback;
-    const TRusClipboard &cb = context && context->fMain ? context->fMain->cb : fallback;
-    cb.setTextBuf(TRusClipboard::linesText(lines));
+    TRusClipboard().setTextBuf(TRusClipboard::linesText(lines));
 }
 
 } // namespace th

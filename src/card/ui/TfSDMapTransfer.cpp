@@ -39,7 +39,17 @@ Transfer &TfSDMap::preparedTransfer()
     return transfer;
 }
 
-void TfSDMap::bSaveAllNewDataToHDClick(TransferButton button)
+void TfSDMap::bSaveAllNewDataToHDClick()
+{
+    transferTreeBlocks(false);
+}
+
+void TfSDMap::bReadForcedAllClick()
+{
+    transferTreeBlocks(true);
+}
+
+void TfSDMap::transferTreeBlocks(bool everyBlock)
 {
     if (!m_transfer)
         return;
@@ -48,7 +58,7 @@ void TfSDMap::bSaveAllNewDataToHDClick(TransferButton button)
     QList<TransferBlock> blocks;
     for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
         blocks.append(blockOf(*TreeView1, i));
-    transfer.bSaveAllNewDataToHDClick(button, blocks);
+    everyBlock ? transfer.transferAllBlocks(blocks) : transfer.transferNewBlocks(blocks);
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
 }

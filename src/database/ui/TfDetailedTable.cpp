@@ -1,9 +1,9 @@
 #include "database/ui/TfDetailedTable.h"
 
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/WaitCursor.h"
-#include "app/ui/WindowSettings.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/WaitCursor.h"
+#include "widgets/WindowSettings.h"
 #include "common/TimeBase.h"
 #include "database/DetailedTable.h"
 

@@ -1,8 +1,8 @@
 #include "database/ui/TfFileStruct.h"
 
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/NamedWidgets.h"
-#include "app/ui/WindowSettings.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/NamedWidgets.h"
+#include "widgets/WindowSettings.h"
 #include "common/UserDialogs.h"
 #include "database/DbFileDamage.h"
 #include "database/FileStructure.h"

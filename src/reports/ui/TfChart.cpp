@@ -1,12 +1,12 @@
 #include "reports/ui/TfChart.h"
 
 #include "analysis/ChartSeries.h"
-#include "app/ui/HandlerGuard.h"
-#include "app/ui/WaitCursor.h"
 #include "reports/ChartImage.h"
 #include "reports/ChartTexts.h"
 #include "reports/ui/ChartSidePanel.h"
 #include "reports/ui/ChartView.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/WaitCursor.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/ProgramWindows.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "support/FixedClock.h"

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/ui/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "card/ui/TfFormat.h"
 #include "common/TimeBase.h"
 #include "database/ui/TfFileStruct.h"
@@ -225,35 +225,6 @@ TEST_F(TfMainExitTest, ExitDeletesPreparationTempFiles)
     EXPECT_FALSE(QFile::exists(folder.filePath("log.txt")));
     EXPECT_FALSE(QFile::exists(folder.filePath("OK.txt")));
     EXPECT_TRUE(QFile::exists(folder.filePath("keep.txt")));
-}
-
-TEST_F(TfMainExitTest, ExitClosesViewersWhenAskedAndWaitsForThemBriefly)
-{
-    const struct
-    {
-        bool closeGraphs;
-        int roundsUntilReleased; // -1: never
-        int closeCalls;
-        int releaseCalls;
-    } cases[] = {
-        {true, 0, 1, 1},
-        {false, 2, 0, 3},
-        {true, -1, 1, 11},
-    };
-    for (const auto &c : cases) {
-        TfMain &main = startRun();
-        int closeCalls = 0;
-        int releaseCalls = 0;
-        main.cbCloseGraphs->setChecked(c.closeGraphs);
-        main.viewerHooks.closeAllViewers = [&closeCalls] { ++closeCalls; };
-        main.viewerHooks.releaseViewers = [&releaseCalls, &c] {
-            ++releaseCalls;
-            return c.roundsUntilReleased >= 0 && releaseCalls > c.roundsUntilReleased;
-        };
-        endRun();
-        EXPECT_EQ(closeCalls, c.closeCalls);
-        EXPECT_EQ(releaseCalls, c.releaseCalls);
-    }
 }
 
 } // namespace

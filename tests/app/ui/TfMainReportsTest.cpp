@@ -43,7 +43,7 @@ protected:
         const QString path = folder.filePath(QStringLiteral("viewer.sh"));
         QFile script(path);
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.write("#!/bin/sh\nexec /bin/sleep 60\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         return path;
@@ -198,6 +198,26 @@ TEST_F(TfMainReportsTest, ExitClosesViewersWhenAskedAndDeletesFiles)
     endRun();
     EXPECT_FALSE(viewers->exists());
     EXPECT_FALSE(QFileInfo::exists(files.first()));
+}
+
+TEST_F(TfMainReportsTest, ExitLeavesViewersAndFilesWhenNotAsked)
+{
+    TfMain &main = startWithInstrument();
+    main.eARPath->setText(waitingViewer());
+    main.cbCloseGraphs->setChecked(false);
+    main.cbDelFiles->setChecked(false);
+    main.bGraph->click();
+    const QStringList files = main.createdFiles;
+    ASSERT_EQ(files.size(), 1);
+    const std::shared_ptr<ViewerList> viewers = main.viewers;
+    ASSERT_TRUE(waitFor([&] { return viewers->viewers().size() == 1; }));
+
+    endRun();
+    ASSERT_EQ(viewers->viewers().size(), 1U);
+    EXPECT_FALSE(viewers->viewers().front()->isDone());
+    EXPECT_TRUE(QFileInfo::exists(files.first()));
+    viewers->closeAllViewers();
+    EXPECT_TRUE(waitFor([&] { return viewers->viewers().front()->isDone(); }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/ui/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "common/TimeBase.h"
 #include "database/ui/TfDetailedTable.h"
 

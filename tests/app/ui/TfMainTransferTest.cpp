@@ -161,7 +161,7 @@ TEST_F(TfMainTransferTest, AllBlocksRunLeavesForcedReadingForTheSelectedBlock)
     map->showMap(true);
 
     dialogs.messages.clear();
-    map->bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks);
+    map->BitBtn1->click(); // "Все новые блоки" is off: nothing new
     EXPECT_EQ(dialogs.texts(), QStringList{transfertext::noNewBlocks()});
 
     dialogs.messages.clear();

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/ui/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 #include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"
 #include "database/ui/TfDetailedTable.h"

@@ -1,6 +1,6 @@
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 
-#include "app/ui/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/MessageBoxDialogs.h"
+#include "widgets/MessageBoxDialogs.h"
 #include "app/ui/QtTranslation.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "app/ui/RadioGroup.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TIniParameters.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/ui/MessageBoxDialogs.h"
+#include "widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/ui/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include "common/Errors.h"
 #include "support/ScriptedDialogs.h"

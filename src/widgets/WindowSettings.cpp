@@ -1,6 +1,6 @@
-#include "app/ui/WindowSettings.h"
+#include "widgets/WindowSettings.h"
 
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 
 #include <QWidget>
 
