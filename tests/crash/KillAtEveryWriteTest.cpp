@@ -60,7 +60,8 @@ TEST_P(KillAtEveryWriteTest, ARunAfterACrashAtAnyWriteEndsAsAnUndisturbedRun)
         const OperationRun again = runProgram(program, arguments);
         EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
         const FolderState after = FolderState::read(scene.work());
-        EXPECT_EQ(after.differencesFrom(expected), QStringList());
+        const QStringList differences = after.differencesFrom(expected);
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(recordedFlags(after), op.recordedAfter);
     }
     RecordProperty("crash_points", static_cast<int>(tried.size()));
