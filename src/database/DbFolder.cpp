@@ -92,7 +92,9 @@ void DbFolder::removeLeftovers() const
             const DbFileLock unused = DbFileLock::forWriting(file, std::chrono::milliseconds(0));
             PosixFile::removeQuietly(path);
         } catch (const FileError &) {
-            // Held by a creation under way, or gone meanwhile.
+            // Held by a creation under way, or gone meanwhile. (A creation
+            // whose new name goes in the instant before it takes its lock
+            // fails with a message and can be repeated.)
         }
     }
 }

@@ -11,9 +11,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -37,8 +35,6 @@ using PwritevFn = ssize_t (*)(int, const struct iovec *, int, off_t);
 using Pwritev2Fn = ssize_t (*)(int, const struct iovec *, int, off_t, int);
 using OpenFn = int (*)(const char *, int, ...);
 using OpenatFn = int (*)(int, const char *, int, ...);
-using Open2Fn = int (*)(const char *, int);
-using Openat2Fn = int (*)(int, const char *, int);
 using FdFn = int (*)(int);
 using FtruncateFn = int (*)(int, off_t);
 using FallocateFn = int (*)(int, int, off_t, off_t);
@@ -247,6 +243,58 @@ mode_t modeArgument(int flags, va_list args)
     return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
 }
 
+// The shared bodies of the plain and the 64-bit (and fortified) names.
+ssize_t pwriteVia(const char *name, int fd, const void *data, size_t size, off_t offset)
+{
+    const ssize_t n = real<PwriteFn>(name)(fd, data, size, offset);
+    recordWrite(fd, offset, data, n);
+    return n;
+}
+
+ssize_t pwritevVia(const char *name, int fd, const struct iovec *iov, int count, off_t offset)
+{
+    const ssize_t n = real<PwritevFn>(name)(fd, iov, count, offset);
+    recordGathered(fd, offset, iov, count, n);
+    return n;
+}
+
+int openVia(const char *name, const char *path, int flags, mode_t mode)
+{
+    const OpenWatch watch(AT_FDCWD, path, flags);
+    return watch.done(real<OpenFn>(name)(path, flags, mode), flags);
+}
+
+int openatVia(const char *name, int dirfd, const char *path, int flags, mode_t mode)
+{
+    const OpenWatch watch(dirfd, path, flags);
+    return watch.done(real<OpenatFn>(name)(dirfd, path, flags, mode), flags);
+}
+
+int ftruncateVia(const char *name, int fd, off_t length)
+{
+    const int result = real<FtruncateFn>(name)(fd, length);
+    if (result == 0)
+        recordSize(fd, length);
+    return result;
+}
+
+int fallocateVia(const char *name, int fd, int mode, off_t offset, off_t length)
+{
+    const off_t before = lseek(fd, 0, SEEK_END);
+    const int result = real<FallocateFn>(name)(fd, mode, offset, length);
+    if (result == 0 && !(mode & FALLOC_FL_KEEP_SIZE) && offset + length > before)
+        recordSize(fd, offset + length);
+    return result;
+}
+
+int syncVia(const char *name, int fd)
+{
+    const int result = real<FdFn>(name)(fd);
+    if (result == 0)
+        recordSync(fd);
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -262,16 +310,12 @@ ssize_t write(int fd, const void *data, size_t size)
 
 ssize_t pwrite(int fd, const void *data, size_t size, off_t offset)
 {
-    const ssize_t n = real<PwriteFn>("pwrite")(fd, data, size, offset);
-    recordWrite(fd, offset, data, n);
-    return n;
+    return pwriteVia("pwrite", fd, data, size, offset);
 }
 
 ssize_t pwrite64(int fd, const void *data, size_t size, off_t offset)
 {
-    const ssize_t n = real<PwriteFn>("pwrite64")(fd, data, size, offset);
-    recordWrite(fd, offset, data, n);
-    return n;
+    return pwriteVia("pwrite64", fd, data, size, offset);
 }
 
 ssize_t writev(int fd, const struct iovec *iov, int count)
@@ -285,16 +329,12 @@ ssize_t writev(int fd, const struct iovec *iov, int count)
 
 ssize_t pwritev(int fd, const struct iovec *iov, int count, off_t offset)
 {
-    const ssize_t n = real<PwritevFn>("pwritev")(fd, iov, count, offset);
-    recordGathered(fd, offset, iov, count, n);
-    return n;
+    return pwritevVia("pwritev", fd, iov, count, offset);
 }
 
 ssize_t pwritev64(int fd, const struct iovec *iov, int count, off_t offset)
 {
-    const ssize_t n = real<PwritevFn>("pwritev64")(fd, iov, count, offset);
-    recordGathered(fd, offset, iov, count, n);
-    return n;
+    return pwritevVia("pwritev64", fd, iov, count, offset);
 }
 
 ssize_t pwritev2(int fd, const struct iovec *iov, int count, off_t offset, int flags)
@@ -311,8 +351,7 @@ int open(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    const OpenWatch watch(AT_FDCWD, path, flags);
-    return watch.done(real<OpenFn>("open")(path, flags, mode), flags);
+    return openVia("open", path, flags, mode);
 }
 
 int open64(const char *path, int flags, ...)
@@ -321,20 +360,17 @@ int open64(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    const OpenWatch watch(AT_FDCWD, path, flags);
-    return watch.done(real<OpenFn>("open64")(path, flags, mode), flags);
+    return openVia("open64", path, flags, mode);
 }
 
 int __open_2(const char *path, int flags)
 {
-    const OpenWatch watch(AT_FDCWD, path, flags);
-    return watch.done(real<Open2Fn>("__open_2")(path, flags), flags);
+    return openVia("open", path, flags, 0);
 }
 
 int __open64_2(const char *path, int flags)
 {
-    const OpenWatch watch(AT_FDCWD, path, flags);
-    return watch.done(real<Open2Fn>("__open64_2")(path, flags), flags);
+    return openVia("open64", path, flags, 0);
 }
 
 int openat(int dirfd, const char *path, int flags, ...)
@@ -343,8 +379,7 @@ int openat(int dirfd, const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    const OpenWatch watch(dirfd, path, flags);
-    return watch.done(real<OpenatFn>("openat")(dirfd, path, flags, mode), flags);
+    return openatVia("openat", dirfd, path, flags, mode);
 }
 
 int openat64(int dirfd, const char *path, int flags, ...)
@@ -353,80 +388,57 @@ int openat64(int dirfd, const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    const OpenWatch watch(dirfd, path, flags);
-    return watch.done(real<OpenatFn>("openat64")(dirfd, path, flags, mode), flags);
+    return openatVia("openat64", dirfd, path, flags, mode);
 }
 
 int __openat_2(int dirfd, const char *path, int flags)
 {
-    const OpenWatch watch(dirfd, path, flags);
-    return watch.done(real<Openat2Fn>("__openat_2")(dirfd, path, flags), flags);
+    return openatVia("openat", dirfd, path, flags, 0);
 }
 
 int __openat64_2(int dirfd, const char *path, int flags)
 {
-    const OpenWatch watch(dirfd, path, flags);
-    return watch.done(real<Openat2Fn>("__openat64_2")(dirfd, path, flags), flags);
+    return openatVia("openat64", dirfd, path, flags, 0);
 }
 
 int creat(const char *path, mode_t mode)
 {
-    return open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+    return openVia("open", path, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 
 int creat64(const char *path, mode_t mode)
 {
-    return open64(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+    return openVia("open64", path, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 
 int ftruncate(int fd, off_t length)
 {
-    const int result = real<FtruncateFn>("ftruncate")(fd, length);
-    if (result == 0)
-        recordSize(fd, length);
-    return result;
+    return ftruncateVia("ftruncate", fd, length);
 }
 
 int ftruncate64(int fd, off_t length)
 {
-    const int result = real<FtruncateFn>("ftruncate64")(fd, length);
-    if (result == 0)
-        recordSize(fd, length);
-    return result;
+    return ftruncateVia("ftruncate64", fd, length);
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length)
 {
-    const off_t before = lseek(fd, 0, SEEK_END);
-    const int result = real<FallocateFn>("fallocate")(fd, mode, offset, length);
-    if (result == 0 && !(mode & FALLOC_FL_KEEP_SIZE) && offset + length > before)
-        recordSize(fd, offset + length);
-    return result;
+    return fallocateVia("fallocate", fd, mode, offset, length);
 }
 
 int fallocate64(int fd, int mode, off_t offset, off_t length)
 {
-    const off_t before = lseek(fd, 0, SEEK_END);
-    const int result = real<FallocateFn>("fallocate64")(fd, mode, offset, length);
-    if (result == 0 && !(mode & FALLOC_FL_KEEP_SIZE) && offset + length > before)
-        recordSize(fd, offset + length);
-    return result;
+    return fallocateVia("fallocate64", fd, mode, offset, length);
 }
 
 int fsync(int fd)
 {
-    const int result = real<FdFn>("fsync")(fd);
-    if (result == 0)
-        recordSync(fd);
-    return result;
+    return syncVia("fsync", fd);
 }
 
 int fdatasync(int fd)
 {
-    const int result = real<FdFn>("fdatasync")(fd);
-    if (result == 0)
-        recordSync(fd);
-    return result;
+    return syncVia("fdatasync", fd);
 }
 
 int syncfs(int fd)
