@@ -6,7 +6,6 @@
 #include "card/CardFileBuilder.h"
 
 #include <QBuffer>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -125,25 +124,9 @@ QString programOf(const CrashOperation &operation)
     return operation.driver ? QStringLiteral(CRASH_OPERATION_EXE) : QStringLiteral(THSERVICE_EXE);
 }
 
-OperationRun runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+std::string printed(const ProgramRun &run)
 {
-    constexpr int kTimeoutMs = 60'000;
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.closeWriteChannel();
-    OperationRun run;
-    if (!process.waitForFinished(kTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        run.output = QStringLiteral("did not finish within a minute");
-        return run;
-    }
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exitCode = run.crashed ? -1 : process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
+    return (run.out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.err).toStdString();
 }
 
 const FolderState &stateBefore(Before before)
@@ -160,12 +143,11 @@ const FolderState &stateBefore(Before before)
     if (before == Before::Registered) {
         state.writeTo(scene.work());
         for (const char *block : {"1", "3"}) {
-            const OperationRun run = runProgram(
-                QStringLiteral(THSERVICE_EXE),
+            const ProgramRun run = runThservice(
                 thserviceArguments(scene, QStringList{QStringLiteral("transfer"), scene.card(), QStringLiteral("--block"),
                                                       QString::fromLatin1(block)}
                                               + registration()));
-            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_EQ(run.code, 0) << printed(run);
         }
         state = FolderState::read(scene.work());
     }

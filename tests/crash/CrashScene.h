@@ -2,11 +2,14 @@
 
 #include "FolderState.h"
 
+#include "support/ProgramRun.h"
+
 #include <QList>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <string>
 
 namespace th::test {
 
@@ -68,15 +71,7 @@ const FolderState &stateBefore(Before before);
 // The recorded flags of the blocks of a card file in a state.
 QList<bool> recordedFlags(const FolderState &state);
 
-struct OperationRun
-{
-    int exitCode = -1;
-    bool crashed = false;
-    QString output;
-};
-
-// Runs a program to its end (or a minute) with arguments and environment.
-OperationRun runProgram(const QString &program, const QStringList &arguments,
-                        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+// What a run printed, for a failure message.
+std::string printed(const ProgramRun &run);
 
 } // namespace th::test

@@ -39,10 +39,10 @@ TEST_P(KillAtEveryWriteTest, ARunAfterACrashAtAnyWriteEndsAsAnUndisturbedRun)
     const FolderState &before = stateBefore(op.before);
 
     before.writeTo(scene.work());
-    OperationRun undisturbed;
+    ProgramRun undisturbed;
     const QList<SystemCall> calls =
         Strace::writeLikeCalls(program, arguments, scene.scratch(QStringLiteral("calls.log")), &undisturbed);
-    ASSERT_EQ(undisturbed.exitCode, 0) << undisturbed.output.toStdString();
+    ASSERT_EQ(undisturbed.code, 0) << printed(undisturbed);
     const FolderState expected = FolderState::read(scene.work());
     ASSERT_EQ(recordedFlags(expected), op.recordedAfter);
     ASSERT_FALSE(calls.isEmpty());
@@ -54,11 +54,11 @@ TEST_P(KillAtEveryWriteTest, ARunAfterACrashAtAnyWriteEndsAsAnUndisturbedRun)
         tried << call;
         SCOPED_TRACE(QStringLiteral("killed at %1 #%2").arg(call.name).arg(call.ordinal).toStdString());
         before.writeTo(scene.work());
-        const OperationRun killed = Strace::killedAt(call, program, arguments);
-        ASSERT_TRUE(killed.crashed) << "the kill did not happen: " << killed.output.toStdString();
+        const ProgramRun killed = Strace::killedAt(call, program, arguments);
+        ASSERT_TRUE(killed.crashed) << "the kill did not happen: " << printed(killed);
 
-        const OperationRun again = runProgram(program, arguments);
-        EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
+        const ProgramRun again = runProgram(program, arguments);
+        EXPECT_EQ(again.code, 0) << printed(again);
         const FolderState after = FolderState::read(scene.work());
         const QStringList differences = after.differencesFrom(expected);
         EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();

@@ -110,8 +110,8 @@ TEST_P(PowerCutTest, EveryStateAPowerCutLeavesEndsAsAnUndisturbedRunAfterTheNext
     const QStringList arguments = op.arguments(scene);
     const QString log = scene.scratch(QStringLiteral("writes.log"));
 
-    const OperationRun recorded = runProgram(programOf(op), arguments, recordingEnvironment(root, log));
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output.toStdString();
+    const ProgramRun recorded = runProgram(programOf(op), arguments, recordingEnvironment(root, log));
+    ASSERT_EQ(recorded.code, 0) << printed(recorded);
     const FolderState expected = FolderState::read(scene.work());
     ASSERT_EQ(recordedFlags(expected), op.recordedAfter);
 

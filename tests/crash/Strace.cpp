@@ -56,7 +56,7 @@ QString Strace::skipReason()
 }
 
 QList<SystemCall> Strace::writeLikeCalls(const QString &program, const QStringList &arguments, const QString &logFile,
-                                         OperationRun *run)
+                                         ProgramRun *run)
 {
     *run = runProgram(strace(), straceOptions(logFile) + QStringList{QStringLiteral("-e"), traceSet(), program}
                                     + arguments);
@@ -81,7 +81,7 @@ QList<SystemCall> Strace::writeLikeCalls(const QString &program, const QStringLi
     return calls;
 }
 
-OperationRun Strace::killedAt(const SystemCall &call, const QString &program, const QStringList &arguments)
+ProgramRun Strace::killedAt(const SystemCall &call, const QString &program, const QStringList &arguments)
 {
     return runProgram(strace(), straceOptions(QStringLiteral("/dev/null"))
                                     + QStringList{QStringLiteral("-e"), QStringLiteral("trace=") + call.name,

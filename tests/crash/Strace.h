@@ -33,9 +33,9 @@ public:
 
     // The write-like calls of an undisturbed run, in order; the run itself in *run.
     static QList<SystemCall> writeLikeCalls(const QString &program, const QStringList &arguments,
-                                            const QString &logFile, OperationRun *run);
+                                            const QString &logFile, ProgramRun *run);
     // Runs the program killed at the call.
-    static OperationRun killedAt(const SystemCall &call, const QString &program, const QStringList &arguments);
+    static ProgramRun killedAt(const SystemCall &call, const QString &program, const QStringList &arguments);
 };
 
 } // namespace th::test
