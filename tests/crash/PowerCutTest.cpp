@@ -1,10 +1,13 @@
 // A power cut, not only a killed program: the registration and the transfer
 // run once with the recorder preloaded, and every state that a cut at any
-// moment can leave on the disk (PowerCutDisk names the model and the bounds)
-// must hold no database file without its whole header, and must lead a
-// second, undisturbed run to the end an undisturbed run reaches: the same
-// database files (their last write time aside), every block recorded as the
-// operation records it, and nothing else in the data folder.
+// moment can leave on the disk must hold no database file without its whole
+// header, and must lead a second, undisturbed run to the end an undisturbed
+// run reaches: the same database files (their last write time aside), every
+// block recorded as the operation records it, and nothing else in the data
+// folder. The disk simulated is a journalling file system in ordered mode
+// with delayed allocation (ext4's defaults) under a write-back cache that
+// tears unflushed writes at 512-byte sectors; PowerCutDisk.h gives the model
+// and how the states tried are bounded.
 #include "CrashScene.h"
 #include "PowerCutDisk.h"
 
