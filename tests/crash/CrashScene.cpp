@@ -129,6 +129,13 @@ std::string printed(const ProgramRun &run)
     return (run.out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.err).toStdString();
 }
 
+QProcessEnvironment withSanitizerOption(QProcessEnvironment env, const QString &option)
+{
+    const QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), options.isEmpty() ? option : options + QLatin1Char(':') + option);
+    return env;
+}
+
 const FolderState &stateBefore(Before before)
 {
     static std::map<Before, FolderState> states;

@@ -5,6 +5,7 @@
 #include "support/ProgramRun.h"
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,5 +74,9 @@ QList<bool> recordedFlags(const FolderState &state);
 
 // What a run printed, for a failure message.
 std::string printed(const ProgramRun &run);
+
+// The environment with an AddressSanitizer option added (a sanitizer build
+// reads ASAN_OPTIONS; other builds ignore it).
+QProcessEnvironment withSanitizerOption(QProcessEnvironment env, const QString &option);
 
 } // namespace th::test

@@ -56,14 +56,12 @@ QHash<QString, quint64> inodesOf(const QString &root, const FolderState &state)
 
 QProcessEnvironment recordingEnvironment(const QString &root, const QString &log)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A sanitizer build wants its runtime loaded first; the recorder is built without one.
+    QProcessEnvironment env = withSanitizerOption(QProcessEnvironment::systemEnvironment(),
+                                                  QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POWERCUT_RECORDER));
     env.insert(QStringLiteral("POWERCUT_ROOT"), root);
     env.insert(QStringLiteral("POWERCUT_LOG"), log);
-    // A sanitizer build wants its runtime loaded first; the recorder is built without one.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     return env;
 }
 

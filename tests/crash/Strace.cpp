@@ -30,6 +30,13 @@ QStringList straceOptions(const QString &logFile)
     return {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), logFile};
 }
 
+// LeakSanitizer cannot work under ptrace: a sanitizer build leaves the leak
+// check to the runs that are not traced.
+QProcessEnvironment tracedEnvironment()
+{
+    return withSanitizerOption(QProcessEnvironment::systemEnvironment(), QStringLiteral("detect_leaks=0"));
+}
+
 } // namespace
 
 const QStringList Strace::kWriteLikeCalls = {
@@ -58,8 +65,9 @@ QString Strace::skipReason()
 QList<SystemCall> Strace::writeLikeCalls(const QString &program, const QStringList &arguments, const QString &logFile,
                                          ProgramRun *run)
 {
-    *run = runProgram(strace(), straceOptions(logFile) + QStringList{QStringLiteral("-e"), traceSet(), program}
-                                    + arguments);
+    *run = runProgram(strace(),
+                      straceOptions(logFile) + QStringList{QStringLiteral("-e"), traceSet(), program} + arguments,
+                      tracedEnvironment());
     QFile log(logFile);
     if (!log.open(QIODevice::ReadOnly))
         return {};
@@ -90,7 +98,8 @@ ProgramRun Strace::killedAt(const SystemCall &call, const QString &program, cons
                                                       .arg(call.name)
                                                       .arg(call.ordinal),
                                                   program}
-                                    + arguments);
+                                    + arguments,
+                      tracedEnvironment());
 }
 
 } // namespace th::test
