@@ -38,6 +38,10 @@ TEST_P(KillAtEveryWriteTest, ARunAfterACrashAtAnyWriteEndsAsAnUndisturbedRun)
     const QStringList arguments = op.arguments(scene);
     const FolderState &before = stateBefore(op.before);
 
+    // A first run lets caches outside the work folder (fontconfig's) be
+    // written before the calls are counted, so every later run makes the same calls.
+    before.writeTo(scene.work());
+    runProgram(program, arguments);
     before.writeTo(scene.work());
     ProgramRun undisturbed;
     const QList<SystemCall> calls =
