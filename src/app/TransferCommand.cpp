@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 
 #include "card/BlockWalk.h"
+#include "database/DbFolder.h"
 #include "database/RegistrationAsker.h"
 #include "database/Transfer.h"
 #include "database/TransferProgress.h"
@@ -78,6 +79,7 @@ int runTransferCommand(CommandContext &context)
     const QString dataDir = context.dataDir();
     if (!QDir().mkpath(dataDir))
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));
+    DbFolder(dataDir).removeLeftovers();
     const BlockWalk walk = walkBlocks(cardFile);
     const QList<TransferBlock> blocks = transferBlocksOf(walk);
 

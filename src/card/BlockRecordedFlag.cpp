@@ -7,8 +7,6 @@
 
 #include <QFile>
 
-#include <unistd.h>
-
 namespace th {
 
 using namespace cardfile;
@@ -31,12 +29,6 @@ void writeFlag(QFile &file, qint64 headerSector, bool set)
         throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
-void flushToCard(QFile &file)
-{
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2").arg(file.fileName(), file.errorString()));
-}
-
 } // namespace
 
 void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool set)
@@ -45,7 +37,7 @@ void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool
     // A card taken out must not leave a new empty file behind.
     openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
     writeFlag(file, headerSector, set);
-    flushToCard(file);
+    cardfile::flushToCard(file);
 }
 
 void setDataBlocksRecorded(const QString &cardFileName, const QList<qint64> &headerSectors)
@@ -55,7 +47,7 @@ void setDataBlocksRecorded(const QString &cardFileName, const QList<qint64> &hea
     openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
     for (const qint64 sector : headerSectors)
         writeFlag(file, sector, true);
-    flushToCard(file);
+    cardfile::flushToCard(file);
 }
 
 } // namespace th

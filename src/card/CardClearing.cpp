@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 namespace th {
 
 namespace {
@@ -26,7 +24,7 @@ void writeZeros(QFile &file, qint64 offset, qint64 count)
     cardfile::seekTo(file, offset);
     const QByteArray zeros(count, '\0');
     if (file.write(zeros) != count)
-        throw FileError(QStringLiteral("Ошибка записи файла \"%1\": %2").arg(file.fileName(), file.errorString()));
+        throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
@@ -54,11 +52,14 @@ bool clearCardData(CardVolume &volume, const std::function<void(const QStringLis
     const qint64 start = cardfile::kLastUsedSectorOffset;
     const qint64 end = std::min(file.size(), start + kClearedRuns * cardfile::kSectorSize);
     if (end > start) {
+        // The used-sector count reaches the card before any data is erased:
+        // a clearing cut short leaves a card that reads as empty, never one
+        // whose blocks have lost part of their data.
         writeZeros(file, start, std::min(kUsedSectorBytes, end - start));
+        cardfile::flushToCard(file);
         writeZeros(file, start, end - start);
     }
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        throw FileError(QStringLiteral("Ошибка записи файла \"%1\": %2").arg(file.fileName(), file.errorString()));
+    cardfile::flushToCard(file);
     // The card map built next shows the cleared count, not the one read before.
     volume.usedSectors = 0;
     return true;

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace th::cardfile {
 
 QString deviceFileName(const QIODevice &device)
@@ -51,6 +56,17 @@ QByteArray readUpTo(QIODevice &device, qint64 size)
     }
     data.truncate(done);
     return data;
+}
+
+void flushToCard(QFile &file)
+{
+    if (!file.flush()) {
+        throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2").arg(file.fileName(), file.errorString()));
+    }
+    if (::fsync(file.handle()) != 0) {
+        throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2")
+                            .arg(file.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+    }
 }
 
 } // namespace th::cardfile

@@ -18,5 +18,7 @@ void openCardFile(QFile &file, QIODevice::OpenMode mode);
 void seekTo(QIODevice &device, qint64 position);
 // Up to size bytes; fewer only where the data ends. FileError when reading fails.
 QByteArray readUpTo(QIODevice &device, qint64 size);
+// Pushes what was written to the card itself (fsync); FileError when that fails.
+void flushToCard(QFile &file);
 
 } // namespace th::cardfile

@@ -22,22 +22,17 @@ bool DbFile::exists() const
     return QFileInfo::exists(m_path);
 }
 
-void DbFile::create(const DbFileHeader &header, Flush flush) const
+void DbFile::create(const DbFileHeader &header) const
 {
     const QByteArray bytes = header.encode();
-    PosixFile file(m_path, PosixFile::Mode::CreateNew);
-    try {
-        const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
-        const DbFileLock header = DbFileLock::forHeaderWrite(file, m_lockWait);
-        file.writeAt(0, bytes.constData(), bytes.size());
-        if (flush == Flush::Now)
-            file.sync();
-    } catch (const FileError &) {
-        PosixFile::removeQuietly(m_path);
-        throw;
-    }
-    if (flush == Flush::Now)
-        PosixFile::syncFolderOf(m_path);
+    PosixFile file(m_path, PosixFile::Mode::NewBeside);
+    // Held until the temporary name is gone: the clean-up of a start leaves
+    // alone what a creation under way holds. Readers never see the file
+    // before it is whole, so its header needs no lock of its own.
+    const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
+    file.writeAt(0, bytes.constData(), bytes.size());
+    file.sync();
+    file.publish();
 }
 
 QStringList DbFile::readHeaderLines() const
@@ -215,7 +210,6 @@ int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute ma
 void DbFile::flush() const
 {
     PosixFile(m_path, PosixFile::Mode::ReadWrite).sync();
-    PosixFile::syncFolderOf(m_path);
 }
 
 } // namespace th

@@ -32,10 +32,13 @@ public:
     const QString &path() const { return m_path; }
     bool exists() const;
 
-    // Creates the file with exactly the 512 header bytes. Never replaces an
-    // existing file; a creation that fails half-way leaves no file behind.
-    // With Flush::Later the file and its name reach the disk with flush().
-    void create(const DbFileHeader &header, Flush flush = Flush::Now) const;
+    // Creates the file with exactly the 512 header bytes, on disk (fsync)
+    // before it returns. The file appears under its name only whole: the
+    // header is written and flushed under a temporary name, which then gets
+    // the file's name and the folder is flushed (PosixFile::publish). Never
+    // replaces an existing file; a creation that fails or is cut short leaves
+    // no file under the name, at most a temporary one (see DbFolder).
+    void create(const DbFileHeader &header) const;
 
     // The nine header lines; FileError when the header holds fewer.
     QStringList readHeaderLines() const;
@@ -79,7 +82,8 @@ public:
     // Gives the number of records written into slots.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
                       DateTime lastWriteTime, Flush flush = Flush::Now) const;
-    // Flushes what was written to the file, and its name in the folder, to disk.
+    // Flushes what was written to the file to disk. Its name is on disk
+    // already: create() flushes the folder.
     void flush() const;
 
 private:

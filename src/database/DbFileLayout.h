@@ -36,6 +36,10 @@ constexpr int kEditableLineLength = 64;
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kHeaderEncoding[] = "windows-1251";
 constexpr char kFileSuffix[] = ".THD";
+// A file being created is written under its name + this mark + a few random
+// letters, and gets its name only when whole; the registry never lists it.
+constexpr char kNewFileMark[] = ".new-";
+constexpr int kNewFileMarkLetters = 6;
 
 enum HeaderLine : int {
     NumberLine = 0,

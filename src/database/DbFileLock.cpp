@@ -51,28 +51,14 @@ bool locksUnsupported(int error)
 
 } // namespace
 
-DbFileLock::DbFileLock(const PosixFile &file, Range range, Access access, std::chrono::milliseconds waitTime,
-                       Wait wait)
+DbFileLock::DbFileLock(const PosixFile &file, Range range, Access access, std::chrono::milliseconds waitTime)
     : m_file(file)
     , m_range(range)
     , m_access(access)
 {
-    const SteadyClock::time_point start = SteadyClock::now();
-    const SteadyClock::time_point deadline = start + waitTime;
-    for (;;) {
-        const bool granted = tryLock();
-        if (granted && (wait == Wait::ForLock || hasContent()))
-            return;
-        const SteadyClock::time_point now = SteadyClock::now();
-        // An empty file is waited for only while its creator holds it (it
-        // locks the file the moment it has made it: one poll covers that).
-        // Nobody writing it: it is damaged, and the reader reports it at once.
-        const bool late = now >= deadline || (granted && now >= start + kPollInterval && !writerActive());
-        if (granted && late)
-            return; // an empty file after the wait: the reader reports it
-        if (granted)
-            unlock();
-        else if (late)
+    const SteadyClock::time_point deadline = SteadyClock::now() + waitTime;
+    while (!tryLock()) {
+        if (SteadyClock::now() >= deadline)
             throw FileError(busyText(m_file.path()));
         std::this_thread::sleep_for(kPollInterval);
     }
@@ -80,17 +66,17 @@ DbFileLock::DbFileLock(const PosixFile &file, Range range, Access access, std::c
 
 DbFileLock DbFileLock::forWriting(const PosixFile &file, std::chrono::milliseconds waitTime)
 {
-    return DbFileLock(file, Range::Writers, Access::Exclusive, waitTime, Wait::ForLock);
+    return DbFileLock(file, Range::Writers, Access::Exclusive, waitTime);
 }
 
 DbFileLock DbFileLock::forHeaderWrite(const PosixFile &file, std::chrono::milliseconds waitTime)
 {
-    return DbFileLock(file, Range::Header, Access::Exclusive, waitTime, Wait::ForLock);
+    return DbFileLock(file, Range::Header, Access::Exclusive, waitTime);
 }
 
 DbFileLock DbFileLock::forHeaderRead(const PosixFile &file, std::chrono::milliseconds waitTime)
 {
-    return DbFileLock(file, Range::Header, Access::Shared, waitTime, Wait::ForLockAndContent);
+    return DbFileLock(file, Range::Header, Access::Shared, waitTime);
 }
 
 DbFileLock::~DbFileLock()
@@ -102,24 +88,6 @@ QString DbFileLock::busyText(const QString &path)
 {
     return QStringLiteral("Файл %1 занят другой программой или другим компьютером. Повторите попытку позже.")
         .arg(path);
-}
-
-bool DbFileLock::hasContent()
-{
-    try {
-        return m_file.size() > 0;
-    } catch (const FileError &) {
-        unlock();
-        throw;
-    }
-}
-
-bool DbFileLock::writerActive() const
-{
-    struct flock request = lockRequest(Range::Writers, F_WRLCK);
-    if (::fcntl(m_file.descriptor(), F_OFD_GETLK, &request) != 0)
-        return false;
-    return request.l_type != F_UNLCK;
 }
 
 bool DbFileLock::tryLock()

@@ -17,7 +17,9 @@ class PosixFile;
 // - Writers: one byte far past any data the file can hold. Every writer
 //   (creation, transfer, header edit) holds it exclusively for its whole
 //   write, so writers follow one another. Nobody reads or writes that byte,
-//   so the lock stands in nobody's way but other writers'.
+//   so the lock stands in nobody's way but other writers'. A creation holds
+//   it on its file while the file still has its temporary name, which tells
+//   the clean-up at start that the file is not a crash's left-over.
 // - Header: the 512 header bytes. A writer holds them exclusively only while
 //   it writes them (after taking Writers); a reader holds them shared while it
 //   reads them. So readers of the header wait for a header write, never for a
@@ -44,11 +46,9 @@ public:
     static DbFileLock forWriting(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
     // The header exclusively, while a writer (holding forWriting) writes it.
     static DbFileLock forHeaderWrite(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
-    // The header shared, while a reader reads it. A file still empty that a
-    // writer holds has just been created and its creator is about to write
-    // its header: that is waited for like a lock. An empty file that nobody
-    // writes, or one still empty after the wait time, is left to the reader,
-    // who reports it as damaged.
+    // The header shared, while a reader reads it. A file gets its name only
+    // once its header is on disk (DbFile::create), so a reader never waits
+    // for a file being made: an empty file is damaged, and the reader says so.
     static DbFileLock forHeaderRead(const PosixFile &file, std::chrono::milliseconds waitTime = kWaitTime);
 
     ~DbFileLock();
@@ -63,16 +63,11 @@ public:
 
 private:
     enum class Access { Shared, Exclusive };
-    enum class Wait { ForLock, ForLockAndContent };
 
-    DbFileLock(const PosixFile &file, Range range, Access access, std::chrono::milliseconds waitTime, Wait wait);
+    DbFileLock(const PosixFile &file, Range range, Access access, std::chrono::milliseconds waitTime);
     // Asks for the lock once: true when granted, false when someone else holds it.
     bool tryLock();
     void unlock();
-    // Whether the locked file holds any bytes yet (unlocks before a failure).
-    bool hasContent();
-    // Whether another opening of the file holds the writers' byte.
-    bool writerActive() const;
 
     const PosixFile &m_file;
     Range m_range;

@@ -2,6 +2,8 @@
 
 #include "common/Errors.h"
 #include "database/DbFileLayout.h"
+#include "database/DbFileLock.h"
+#include "database/PosixFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,27 @@ QStringList DbFolder::instruments() const
         return folded != 0 ? folded < 0 : a < b;
     });
     return numbers;
+}
+
+void DbFolder::removeLeftovers() const
+{
+    const QString pattern = QLatin1Char('*') + QLatin1String(dbfile::kFileSuffix) + QLatin1String(dbfile::kNewFileMark)
+                            + QString(dbfile::kNewFileMarkLetters, QLatin1Char('?'));
+    const QDir dir(m_folder);
+    const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks
+                                                           | QDir::CaseSensitive, QDir::NoSort);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        try {
+            const PosixFile file(path, PosixFile::Mode::ReadWrite);
+            const DbFileLock unused = DbFileLock::forWriting(file, std::chrono::milliseconds(0));
+            PosixFile::removeQuietly(path);
+        } catch (const FileError &) {
+            // Held by a creation under way, or gone meanwhile. (A creation
+            // whose new name goes in the instant before it takes its lock
+            // fails with a message and can be repeated.)
+        }
+    }
 }
 
 } // namespace th

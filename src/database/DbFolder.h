@@ -28,8 +28,16 @@ public:
 
     // The number strings of the database files in the folder, sorted by name
     // without regard to case, as the registry lists them. A missing folder
-    // gives an empty list.
+    // gives an empty list. Files still being created are not listed.
     QStringList instruments() const;
+
+    // Removes the temporary files of creations that ended before their file
+    // got its name (a crash or power cut, see DbFile::create); those that a
+    // creation under way holds, here or on another computer, stay. Run when
+    // the windows start and when the transfer command starts. Nothing is
+    // reported: a left-over holds only a header that never got its name, or
+    // is a second name of a file that did.
+    void removeLeftovers() const;
 
 private:
     QString m_folder;

@@ -1,12 +1,15 @@
 #include "database/PosixFile.h"
 
 #include "common/Errors.h"
+#include "database/DbFileLayout.h"
 #include "platform/FullIo.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,23 +20,36 @@ namespace th {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+// Temporary names tried before giving up (each is taken only by a creation under way).
+constexpr int kNewNameAttempts = 64;
 
 QByteArray nativePath(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
-int openFlags(PosixFile::Mode mode)
+int openRetrying(const QString &path, int flags)
 {
-    switch (mode) {
-    case PosixFile::Mode::Read:
-        return O_RDONLY | O_CLOEXEC;
-    case PosixFile::Mode::ReadWrite:
-        return O_RDWR | O_CLOEXEC;
-    case PosixFile::Mode::CreateNew:
-        return O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
-    }
-    return O_RDONLY | O_CLOEXEC;
+    int fd = -1;
+    do {
+        fd = ::open(nativePath(path).constData(), flags, kNewFileMode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+QString temporaryNameOf(const QString &path)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = path + QLatin1String(dbfile::kNewFileMark);
+    for (int i = 0; i < dbfile::kNewFileMarkLetters; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+    return name;
+}
+
+// The file system has no hard links (exFAT, FAT and some FUSE file systems).
+bool noHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 } // namespace
@@ -67,24 +83,80 @@ QString systemErrorText(int error)
 
 PosixFile::PosixFile(QString path, Mode mode)
     : m_path(std::move(path))
+    , m_openedPath(m_path)
 {
-    do {
-        m_fd = ::open(nativePath(m_path).constData(), openFlags(mode), kNewFileMode);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd >= 0)
+    if (mode == Mode::NewBeside) {
+        createBeside();
         return;
+    }
+    m_fd = openRetrying(m_path, (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (m_fd < 0)
+        fail(QStringLiteral("Не удалось открыть файл базы данных"), errno);
+}
+
+void PosixFile::createBeside()
+{
+    for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
+        m_openedPath = temporaryNameOf(m_path);
+        m_fd = openRetrying(m_openedPath, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC);
+        if (m_fd >= 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
     const int error = errno;
-    if (mode == Mode::CreateNew && error == EEXIST)
-        throw FileError(QStringLiteral("Файл базы данных %1 уже существует").arg(m_path));
-    fail(mode == Mode::CreateNew ? QStringLiteral("Не удалось создать файл базы данных")
-                                 : QStringLiteral("Не удалось открыть файл базы данных"),
-         error);
+    m_openedPath = m_path;
+    fail(QStringLiteral("Не удалось создать файл базы данных"), error);
 }
 
 PosixFile::~PosixFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_openedPath != m_path)
+        removeQuietly(m_openedPath);
+}
+
+void PosixFile::failExists() const
+{
+    throw FileError(QStringLiteral("Файл базы данных %1 уже существует").arg(m_path));
+}
+
+void PosixFile::publish()
+{
+    const QByteArray from = nativePath(m_openedPath);
+    const QByteArray to = nativePath(m_path);
+    if (::link(from.constData(), to.constData()) == 0) {
+        syncFolderOf(m_path);
+        // A temporary name that a crash leaves here is removed at the next start (DbFolder).
+        ::unlink(from.constData());
+    } else if (errno == EEXIST) {
+        failExists();
+    } else if (noHardLinks(errno)) {
+        renameWithoutReplacing(from, to);
+        syncFolderOf(m_path);
+    } else {
+        fail(QStringLiteral("Не удалось создать файл базы данных"), errno);
+    }
+    m_openedPath = m_path;
+}
+
+void PosixFile::renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        failExists();
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        fail(QStringLiteral("Не удалось создать файл базы данных"), errno);
+    // Neither hard links nor a rename that refuses to replace (FUSE exFAT): the
+    // file still appears only whole, but a creation of the same file racing
+    // in the same instant could be replaced by this one.
+    struct stat existing {};
+    if (::lstat(to.constData(), &existing) == 0)
+        failExists();
+    if (::rename(from.constData(), to.constData()) != 0)
+        fail(QStringLiteral("Не удалось создать файл базы данных"), errno);
 }
 
 void PosixFile::fail(const QString &whatFailed, int error) const

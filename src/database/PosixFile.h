@@ -16,8 +16,10 @@ public:
     enum class Mode {
         Read,
         ReadWrite,
-        // Creates the file; fails when it already exists.
-        CreateNew,
+        // A new file beside path, under a temporary name that no listing of
+        // database files shows (path + kNewFileMark + 6 characters); publish()
+        // gives it path. One that is never published is removed at the end.
+        NewBeside,
     };
 
     PosixFile(QString path, Mode mode);
@@ -25,6 +27,8 @@ public:
     PosixFile(const PosixFile &) = delete;
     PosixFile &operator=(const PosixFile &) = delete;
 
+    // The database file's path, which messages name (also while a new file
+    // still has its temporary name).
     const QString &path() const { return m_path; }
     // The open descriptor, for record locks (DbFileLock).
     int descriptor() const { return m_fd; }
@@ -41,9 +45,15 @@ public:
     void extendTo(qint64 newSize);
     // Flushes written data to disk.
     void sync();
+    // Gives a new file (Mode::NewBeside) its path, only when no file has that
+    // path: a hard link, which fails on an existing name on every file system
+    // that has hard links (network shares too), else a rename that does not
+    // replace. Then flushes the folder, so the name is on disk, and removes
+    // the temporary name. Written data must be flushed first: the file
+    // appears under its path only whole.
+    void publish();
     // Flushes the folder holding path, so a new file's name is on disk too.
     static void syncFolderOf(const QString &path);
-    // Removes the file (used to undo a creation that failed half-way).
     static void removeQuietly(const QString &path);
 
     [[noreturn]] void fail(const QString &whatFailed, int error) const;
@@ -51,7 +61,14 @@ public:
     [[noreturn]] void failTooShort() const;
 
 private:
+    void createBeside();
+    // A rename that never replaces an existing file, for file systems without hard links.
+    void renameWithoutReplacing(const QByteArray &from, const QByteArray &to);
+    [[noreturn]] void failExists() const;
+
     QString m_path;
+    // The name the file has on disk: m_path, or the temporary name of a new file.
+    QString m_openedPath;
     int m_fd = -1;
 };
 

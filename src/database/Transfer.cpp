@@ -83,8 +83,7 @@ bool Transfer::createDBFile()
     const std::optional<NewInstrumentEntry> entry = m_asker.askNewInstrument(m_actual.thNumberString);
     if (!entry || !entry->dataOK())
         return false;
-    file.create(entry->newDBRecordHeader(m_actual.header), DbFile::Flush::Later);
-    m_createdFiles << file.path();
+    file.create(entry->newDBRecordHeader(m_actual.header));
     return true;
 }
 
@@ -126,7 +125,7 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
 void Transfer::completeWrittenBlocks()
 {
     const QList<WrittenBlock> written = std::exchange(m_written, {});
-    QStringList files = std::exchange(m_createdFiles, {});
+    QStringList files;
     QList<int> numbers;
     QList<qint64> sectors;
     for (const WrittenBlock &w : written) {

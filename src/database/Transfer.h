@@ -41,9 +41,8 @@ public:
     QString dbFilePath() const;
     bool dbFileExists() const;
     // Registers the instrument of the block being handled: asks for the
-    // entry and creates its file (never over an existing one), flushed with
-    // the blocks written next. False when the user cancels; nothing is
-    // created then.
+    // entry and creates its file whole (never over an existing one). False
+    // when the user cancels; nothing is created then.
     bool createDBFile();
 
     // Writes one block into its existing database file, flushes it, then
@@ -86,8 +85,6 @@ private:
     bool m_forcedReading = false;
     ActualHeader m_actual;
     QList<WrittenBlock> m_written;
-    // Files registered in this call, flushed with the written blocks.
-    QStringList m_createdFiles;
 };
 
 } // namespace th

@@ -145,7 +145,7 @@ TEST_F(DbFileFailureTest, ACreationThatFailsHalfWayLeavesNoFile)
     const FileSizeLimit limit(100);
     expectFileError([&] { DbFile(path).create(sampleHeader(kProduction)); },
                     QStringLiteral("Ошибка записи в файл базы данных %1: файл превысил допустимый размер").arg(path));
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(test::folderEntries(folder.path()), QStringList()) << "neither the file nor its temporary name";
 }
 
 TEST_F(DbFileFailureTest, CreateInAMissingFolderFailsNamingTheFile)

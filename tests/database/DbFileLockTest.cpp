@@ -144,23 +144,21 @@ TEST_F(DbFileLockTest, ALockEndsWithItsObjectAndOutlivesOtherDescriptorsOfTheFil
     EXPECT_TRUE(grantedAtOnce(kWriting));
 }
 
-TEST_F(DbFileLockTest, AReaderOfAnEmptyFileWaitsForItsCreatorToWriteTheHeader)
+TEST_F(DbFileLockTest, AnEmptyFileIsReportedAsDamagedAtOnceEvenWhileAWriterHoldsIt)
 {
-    const QByteArray header = fileBytes(path);
+    // A file gets its name only once its header is on disk: an empty one is
+    // never one being made, so the reader does not wait for its writer.
     putFileBytes(path, {});
-    // The creator has made the file and holds it, then takes a while to write the header.
-    std::promise<void> created;
-    std::future<void> creator = std::async(std::launch::async, [&] {
-        PosixFile file(path, PosixFile::Mode::ReadWrite);
-        const DbFileLock writing = DbFileLock::forWriting(file);
-        created.set_value();
-        std::this_thread::sleep_for(kHoldTime);
-        const DbFileLock headerLock = DbFileLock::forHeaderWrite(file);
-        file.writeAt(0, header.constData(), header.size());
-    });
-    created.get_future().wait();
-    EXPECT_EQ(DbFile(path, kLongWait).readHeaderLines().size(), dbfile::kHeaderLineCount);
-    creator.get();
+    const PosixFile holder(path, PosixFile::Mode::ReadWrite);
+    const DbFileLock writing = DbFileLock::forWriting(holder);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        DbFile(path, kLongWait).readHeaderLines();
+        FAIL() << "an empty file gave header lines";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("повреждён"))) << e.message().toStdString();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLongWait);
 }
 
 TEST_F(DbFileLockTest, AnEmptyFileThatNobodyWritesIsReportedAsDamaged)

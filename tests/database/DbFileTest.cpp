@@ -14,6 +14,7 @@
 using namespace th;
 using th::test::DbFileTestBase;
 using th::test::fileBytes;
+using th::test::folderEntries;
 using th::test::putFileBytes;
 using th::test::readingAt;
 using th::test::readingsFrom;
@@ -48,6 +49,8 @@ TEST_F(DbFileTest, NewFileIsExactlyTheHeader)
     EXPECT_EQ(file.lastRecordedMinute(), 0u);
     EXPECT_EQ(min2str(file.lastRecordedMinute()), QStringLiteral("01.01.2015"));
     EXPECT_FALSE(file.readRecord(kProduction).has_value());
+    EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("TH-01_____001234.THD")})
+        << "the temporary name of the new file is gone";
 }
 
 TEST_F(DbFileTest, CreateRefusesAnExistingFile)
@@ -61,6 +64,7 @@ TEST_F(DbFileTest, CreateRefusesAnExistingFile)
         EXPECT_EQ(e.message(), QStringLiteral("Файл базы данных %1 уже существует").arg(path));
     }
     EXPECT_EQ(fileBytes(path), QByteArray("precious data"));
+    EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("TH-01_____001234.THD")});
 }
 
 TEST_F(DbFileTest, ProductionMinuteSlotLiesRightAfterTheHeader)

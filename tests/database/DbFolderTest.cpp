@@ -1,13 +1,19 @@
 #include "DbTestFile.h"
 
 #include "common/Errors.h"
+#include "database/DbFileLock.h"
 #include "database/DbFolder.h"
+#include "database/PosixFile.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace th;
+using th::test::fileBytes;
+using th::test::folderEntries;
 using th::test::putFileBytes;
 
 TEST(DbFolder, PathIsFolderNumberAndSuffix)
@@ -87,4 +93,39 @@ TEST(DbFolder, HasFileOnlyForAnExistingFileOfASafeName)
     EXPECT_FALSE(folder.hasFile(QStringLiteral("TH-03_____000001"))) << "a folder is no database file";
     EXPECT_FALSE(folder.hasFile(QStringLiteral("sub/../x"))) << "unsafe names are refused, not thrown";
     EXPECT_FALSE(DbFolder(dir.filePath(QStringLiteral("absent"))).hasFile(QStringLiteral("TH-01_____001234")));
+}
+
+TEST(DbFolder, LeftoversOfCreationsAreNotListedAndGoUnlessACreationUnderWayHoldsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString registered = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
+    putFileBytes(registered, "whole file");
+    // Cut short after the file got its name: the temporary name is a second name of it.
+    ASSERT_EQ(::link(QFile::encodeName(registered).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("TH-01_____001234.THD.new-AbC123"))).constData()),
+              0);
+    // Cut short before: a header that never got its name.
+    putFileBytes(dir.filePath(QStringLiteral("TH-02_____000001.THD.new-xyz789")), "header");
+    // A creation under way (here or on another computer) holds its file.
+    const QString held = dir.filePath(QStringLiteral("TH-03_____000001.THD.new-Q1w2E3"));
+    putFileBytes(held, "being written");
+    const PosixFile holder(held, PosixFile::Mode::ReadWrite);
+    const DbFileLock creating = DbFileLock::forWriting(holder);
+    // Names that only look alike.
+    const QStringList alike = {QStringLiteral("TH-04_____000001.THD.new-ABC"),
+                               QStringLiteral("TH-05_____000001.thd.new-ABCDEF"),
+                               QStringLiteral("notes.new-ABCDEF"), QStringLiteral("TH-06_____000001.THD.new-ABCDEF.bak")};
+    for (const QString &name : alike)
+        putFileBytes(dir.filePath(name), "x");
+
+    const DbFolder folder(dir.path());
+    EXPECT_EQ(folder.instruments(), QStringList{QStringLiteral("TH-01_____001234")});
+    folder.removeLeftovers();
+    QStringList expected = alike + QStringList{QStringLiteral("TH-01_____001234.THD"),
+                                               QStringLiteral("TH-03_____000001.THD.new-Q1w2E3")};
+    expected.sort();
+    EXPECT_EQ(folderEntries(dir.path()), expected);
+    EXPECT_EQ(fileBytes(registered), QByteArray("whole file"));
+    EXPECT_NO_THROW(DbFolder(dir.filePath(QStringLiteral("absent"))).removeLeftovers());
 }

@@ -7,22 +7,24 @@
 
 namespace th::test {
 
-// One run of the thservice executable: exit code (-1 when it crashed or hung),
-// standard output split into lines, and standard error.
+// One run of a program (thservice unless named): exit code (-1 when it
+// crashed or hung), whether a signal ended it, standard output split into
+// lines, and standard error.
 struct ProgramRun
 {
     int code = -1;
+    bool crashed = false;
     QStringList out;
     QString err;
 };
 
-inline ProgramRun runThservice(const QStringList &arguments,
-                               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     constexpr int kTimeoutMs = 60000;
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(THSERVICE_EXE), arguments);
+    process.start(program, arguments);
     process.closeWriteChannel();
     ProgramRun run;
     if (!process.waitForFinished(kTimeoutMs)) {
@@ -30,10 +32,17 @@ inline ProgramRun runThservice(const QStringList &arguments,
         process.waitForFinished();
         return run;
     }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.code = run.crashed ? -1 : process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+inline ProgramRun runThservice(const QStringList &arguments,
+                               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(QStringLiteral(THSERVICE_EXE), arguments, env);
 }
 
 } // namespace th::test

@@ -9,6 +9,7 @@
 #include "common/Clock.h"
 #include "common/TimeBase.h"
 #include "common/UserDialogs.h"
+#include "database/DbFolder.h"
 #include "database/ui/TfDetailedTable.h"
 #include "platform/PdfViewerSearch.h"
 #include "reports/ReportCleanup.h"
@@ -127,6 +128,7 @@ void TfMain::FormCreate()
     if (!QDir(eDataDir->text()).exists() && !QDir(ePdfDir->text()).exists())
         findViewerOnFirstStart();
     ensureFolder(eDataDir, kDefaultDataFolder, QStringLiteral("Ошибка создания папки БД "));
+    DbFolder(eDataDir->text()).removeLeftovers();
     ensureFolder(ePdfDir, kDefaultPdfFolder, QStringLiteral("Ошибка создания папки pdf-файлов "));
 }
 

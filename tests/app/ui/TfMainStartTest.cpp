@@ -66,6 +66,21 @@ TEST_F(TfMainStartTest, FirstStartCreatesFoldersAndShowsDesignValues)
     EXPECT_TRUE(main.createdFiles.isEmpty());
 }
 
+TEST_F(TfMainStartTest, StartRemovesWhatACreationCutShortLeftInTheDataFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("Data")));
+    const QString registered = folder.filePath("Data/TH-01_____001234.THD");
+    const QString leftover = folder.filePath("Data/TH-02_____000001.THD.new-AbC123");
+    for (const QString &path : {registered, leftover}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    startRun();
+    EXPECT_TRUE(QFile::exists(registered));
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
 TEST_F(TfMainStartTest, FirstStartTakesTheFirstViewerOnThePath)
 {
     const QString bin = folder.filePath("bin");
