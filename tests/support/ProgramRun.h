@@ -16,13 +16,17 @@ struct ProgramRun
     QString err;
 };
 
-inline ProgramRun runThservice(const QStringList &arguments,
-                               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+// Runs a program to its end (a minute at most), from a folder when one is given.
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                             const QString &workingDirectory = {})
 {
     constexpr int kTimeoutMs = 60000;
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(THSERVICE_EXE), arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
     process.closeWriteChannel();
     ProgramRun run;
     if (!process.waitForFinished(kTimeoutMs)) {
@@ -34,6 +38,12 @@ inline ProgramRun runThservice(const QStringList &arguments,
     run.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+inline ProgramRun runThservice(const QStringList &arguments,
+                               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(QStringLiteral(THSERVICE_EXE), arguments, env);
 }
 
 } // namespace th::test
