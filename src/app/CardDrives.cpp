@@ -4,7 +4,7 @@
 #include "app/DemoCard.h"
 #include "card/DataFileHeaderProbe.h"
 #include "common/Errors.h"
-#include "platform/DriveList.h"
+#include "platform/CardAccess.h"
 #include "platform/MountInfo.h"
 
 #include <QFile>
@@ -53,7 +53,7 @@ std::optional<DriveEntry> findEntry(const QList<DriveEntry> &entries, DriveEntry
 
 QList<DriveEntry> cardDrives(const GlobalOptions &options, const Clock &clock)
 {
-    const DriveList drives;
+    const DriveList drives = card_access::driveList();
     QList<DriveEntry> entries = drives.entries(options.devices, options.cards);
     if (options.demo && entries.isEmpty())
         entries = drives.entries(options.devices, QStringList(options.cards) << DemoCard::ensure(clock));
@@ -66,7 +66,7 @@ DriveEntry cardEntry(const QString &card)
     if (!info.exists())
         throw FileError(QStringLiteral("Карта \"%1\" не найдена").arg(card));
     const QString path = canonicalOrAbsolute(card);
-    const DriveList drives;
+    const DriveList drives = card_access::driveList();
     std::optional<DriveEntry> entry;
     if (info.isDir()) {
         if (const auto device = deviceMountedAt(path))
@@ -89,7 +89,7 @@ DriveEntry cardEntry(const QString &card)
 DriveEntry preparedCardEntry(const QString &device, const QStringList &namedDevices)
 {
     const QString wanted = canonicalOrAbsolute(device);
-    for (const DriveEntry &entry : DriveList().entries(namedDevices, {})) {
+    for (const DriveEntry &entry : card_access::driveList().entries(namedDevices, {})) {
         if (entry.hasRawVolume() && (entry.device == wanted || canonicalOrAbsolute(entry.root) == wanted))
             return entry;
     }

@@ -7,7 +7,7 @@
 #include "card/CardVolume.h"
 #include "card/PreparationView.h"
 #include "common/Errors.h"
-#include "platform/ExfatFormatter.h"
+#include "platform/CardAccess.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -64,9 +64,9 @@ int runPrepareCommand(CommandContext &context)
     CommandDialogs dialogs(context.err, context.err, yes);
     CardVolume volume(dialogs);
     volume.setSelectedEntry(preparedCardEntry(device, context.options.devices));
-    ExfatFormatter formatter;
+    const auto formatter = card_access::formatter();
     PrintedPreparationView view;
-    CardPreparation preparation(volume, formatter, view, QDir::currentPath());
+    CardPreparation preparation(volume, *formatter, view, QDir::currentPath());
     const PreparationEnd end = preparation.prepare(percent);
     view.print(context.out);
     return end == PreparationEnd::Completed ? 0 : 1;

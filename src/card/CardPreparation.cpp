@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 
 namespace th {
 
@@ -88,6 +89,12 @@ PreparationEnd CardPreparation::prepare(int percent)
     if (!dialogs.confirm(QStringLiteral("Предупреждение: вся информация на SD ") + x + QStringLiteral(": будет удалена"),
                          ConfirmButtons::OkCancel, MessageIcon::Warning))
         return PreparationEnd::Cancelled;
+    // Raw access (the marker sector) is asked for before anything changes, and
+    // kept until the end: a refusal, or a prompt that times out while the data
+    // file is written, cannot leave a formatted card without its marker.
+    if (!m_volume.holdVolume())
+        return PreparationEnd::NoAccess;
+    const auto release = qScopeGuard([this] { m_volume.releaseVolume(); });
 
     m_view.showFormatWindow();
     m_view.setFormatText(QStringLiteral("Форматирование карты SD ") + x + QStringLiteral(":"));

@@ -15,6 +15,7 @@ class VolumeFormatter;
 // How a preparation ended.
 enum class PreparationEnd {
     Cancelled,          // no card selected, or the warning was not confirmed
+    NoAccess,           // the card's volume could not be opened (or access was refused): nothing changed
     FormatterNotStarted,
     FormatFailed,       // the formatter ended with a non-zero code
     Stopped,            // "Остановить" during the data file

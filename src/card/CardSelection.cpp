@@ -80,7 +80,7 @@ CardSelection selectCard(CardVolume &volume)
     result.clearMemo = true;
     if (!volume.openDiskDirectAccessHandle()) {
         result.memoLines << u'<' + entry.text() + QStringLiteral("> ошибка доступа");
-        if (const auto reason = CardVolume::openFailureReason(entry.device, volume.lastOpenError()))
+        if (const auto reason = volume.lastOpenFailureReason())
             result.memoLines << *reason;
         volume.closeVolume();
         return result;

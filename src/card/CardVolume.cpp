@@ -3,6 +3,7 @@
 
 #include "card/DataFileHeaderProbe.h"
 #include "common/UserDialogs.h"
+#include "platform/CardAccess.h"
 
 #include <cerrno>
 
@@ -14,6 +15,11 @@ const QString kAccessError = QStringLiteral("Ошибка доступа к ус
 const QString kReadError = QStringLiteral("Ошибка чтения");
 const QString kWriteError = QStringLiteral("Ошибка записи");
 
+QString accessErrorText(const std::optional<QString> &reason)
+{
+    return reason ? kAccessError + u'\n' + *reason : kAccessError;
+}
+
 } // namespace
 
 CardVolume::CardVolume(UserDialogs &dialogs)
@@ -24,10 +30,14 @@ CardVolume::CardVolume(UserDialogs &dialogs)
 bool CardVolume::openSelected()
 {
     const DriveEntry &entry = *m_selected;
-    hFile = entry.hasRawVolume()
-                ? RawVolume::open(entry.device, RawVolume::Mode::ReadWrite)
-                : RawVolume::open(data_file_header::dataFilePath(entry), RawVolume::Mode::ReadOnly);
+    if (m_held.isOpen() && m_held.path() == entry.device)
+        hFile = m_held.duplicate();
+    else if (entry.hasRawVolume())
+        hFile = card_access::openVolume(entry.device, RawVolume::Mode::ReadWrite);
+    else
+        hFile = RawVolume::open(data_file_header::dataFilePath(entry), RawVolume::Mode::ReadOnly);
     m_openError = hFile.openError();
+    m_openRefusal = hFile.refusal();
     return hFile.isOpen();
 }
 
@@ -46,10 +56,26 @@ bool CardVolume::openSD()
         return false;
     if (openSelected())
         return true;
-    m_dialogs.error(openFailureText(m_selected->hasRawVolume() ? m_selected->device
-                                                               : m_selected->root,
-                                    m_openError));
+    m_dialogs.error(accessErrorText(lastOpenFailureReason()));
     return false;
+}
+
+bool CardVolume::holdVolume()
+{
+    m_held.close();
+    if (!openSD())
+        return false;
+    m_held = std::move(hFile);
+    return true;
+}
+
+std::optional<QString> CardVolume::lastOpenFailureReason() const
+{
+    if (!m_openRefusal.isEmpty())
+        return m_openRefusal;
+    if (!m_selected)
+        return std::nullopt;
+    return openFailureReason(m_selected->hasRawVolume() ? m_selected->device : m_selected->root, m_openError);
 }
 
 void CardVolume::closeVolume()
@@ -60,9 +86,8 @@ void CardVolume::closeVolume()
 std::optional<QString> CardVolume::openFailureReason(const QString &device, int error)
 {
     if (error == EACCES || error == EPERM)
-        return QStringLiteral("Нет прав на чтение и запись устройства %1: прямой доступ к карте "
-                              "требует прав на чтение и запись устройства "
-                              "(членства в группе \"disk\").")
+        return QStringLiteral("Нет прав на чтение и запись устройства %1: без службы UDisks2 "
+                              "(пакет udisks2) прямой доступ к карте есть только у администратора.")
             .arg(device);
     if (error == EROFS)
         return QStringLiteral("Устройство %1 защищено от записи.").arg(device);
@@ -71,8 +96,7 @@ std::optional<QString> CardVolume::openFailureReason(const QString &device, int 
 
 QString CardVolume::openFailureText(const QString &device, int error)
 {
-    const auto reason = openFailureReason(device, error);
-    return reason ? kAccessError + u'\n' + *reason : kAccessError;
+    return accessErrorText(openFailureReason(device, error));
 }
 
 bool CardVolume::readSector(std::uint32_t sector)

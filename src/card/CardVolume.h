@@ -43,7 +43,15 @@ public:
     static QString openFailureText(const QString &device, int error);
     // The reason alone, or nothing when the plain access error says enough.
     static std::optional<QString> openFailureReason(const QString &device, int error);
-    int lastOpenError() const { return m_openError; }
+    // Why the last opening failed: a refusal by the system names the card itself.
+    std::optional<QString> lastOpenFailureReason() const;
+
+    // Keeps the selected entry's volume open until releaseVolume(), so that one
+    // operation made of several steps (a preparation) asks for access once, before
+    // it changes anything; every opening meanwhile uses the same access. Tells
+    // the user and gives false when the volume cannot be opened.
+    bool holdVolume();
+    void releaseVolume() { m_held.close(); }
 
     // Sector transfers through `buffer`. On a failure the user is told, the
     // buffer keeps what it held and false is returned.
@@ -75,7 +83,9 @@ private:
     UserDialogs &m_dialogs;
     std::optional<DriveEntry> m_selected;
     std::optional<DriveEntry> m_drive;
+    RawVolume m_held;
     int m_openError = 0;
+    QString m_openRefusal;
 };
 
 } // namespace th

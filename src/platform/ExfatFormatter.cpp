@@ -89,7 +89,6 @@ void waitForRelease(const QString &device)
 
 ExfatFormatter::ExfatFormatter(QStringList toolFolders)
     : m_toolFolders(std::move(toolFolders))
-    , m_root(::geteuid() == 0)
 {
 }
 
@@ -137,23 +136,17 @@ bool ExfatFormatter::run(const Step &step, const QString &inputFile, FormatResul
 
 ExfatFormatter::Step ExfatFormatter::unmountStep(const FormatRequest &request) const
 {
-    if (m_root)
-        return {QStringLiteral("umount"), {request.mountPoint}};
-    return {QStringLiteral("udisksctl"), {QStringLiteral("unmount"), QStringLiteral("-b"), request.device}};
+    return {QStringLiteral("umount"), {request.mountPoint}};
 }
 
 ExfatFormatter::Step ExfatFormatter::mountStep(const FormatRequest &request, const QString &previousType) const
 {
-    if (!m_root || request.mountPoint.isEmpty())
-        return {QStringLiteral("udisksctl"), {QStringLiteral("mount"), QStringLiteral("-b"), request.device}};
     const QString type = previousType != kFuseType && kernelHasExfat() ? kExfat : kExfatFuse;
     return {QStringLiteral("mount"), {QStringLiteral("-t"), type, request.device, request.mountPoint}};
 }
 
 ExfatFormatter::Step ExfatFormatter::restoreStep(const FormatRequest &request, const QString &previousType) const
 {
-    if (!m_root)
-        return {QStringLiteral("udisksctl"), {QStringLiteral("mount"), QStringLiteral("-b"), request.device}};
     const QString type = previousType == kFuseType ? kExfatFuse : previousType;
     QStringList arguments;
     if (!type.isEmpty())
@@ -194,11 +187,9 @@ FormatResult ExfatFormatter::format(const FormatRequest &request)
         }
         return result;
     }
-    // A volume nobody had mounted is mounted only where udisks can choose the place.
-    if (mounted || (!m_root && !findTool(QStringLiteral("udisksctl")).isEmpty())) {
-        if (!run(mountStep(request, previousType), request.inputFile, result))
-            return result;
-    }
+    // A volume nobody had mounted stays unmounted: there is no place of the user's to put it.
+    if (mounted && !run(mountStep(request, previousType), request.inputFile, result))
+        return result;
     result.mountPoint = mountPointOf(request.device);
     return result;
 }

@@ -8,7 +8,8 @@ namespace th {
 
 // The formatter of a Linux card: unmount the volume, run
 // "mkfs.exfat -L <label> <partition>" and mount the volume again the way it
-// was mounted (exfat-fuse, the kernel driver, or udisks for an ordinary user).
+// was mounted (exfat-fuse or the kernel driver). These are root's tools: an
+// ordinary user's cards are formatted through UDisks2 (UDisksFormatter).
 // Every step starts from an argument list, never through a shell.
 class ExfatFormatter : public VolumeFormatter
 {
@@ -34,7 +35,6 @@ private:
     Step restoreStep(const FormatRequest &request, const QString &previousType) const;
 
     QStringList m_toolFolders;
-    bool m_root;
 };
 
 } // namespace th

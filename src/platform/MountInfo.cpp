@@ -1,5 +1,6 @@
 #include "platform/MountInfo.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace th {
@@ -62,6 +63,19 @@ QList<MountEntry> parseMountInfo(const QString &text)
         entries.append(entry);
     }
     return entries;
+}
+
+QList<MountEntry> firstBlockMounts(const QList<MountEntry> &mounts)
+{
+    QList<MountEntry> first;
+    QSet<QPair<int, int>> seen;
+    for (const MountEntry &mount : mounts) {
+        if (!mount.isBlockVolume() || seen.contains({mount.major, mount.minor}))
+            continue;
+        seen.insert({mount.major, mount.minor});
+        first.append(mount);
+    }
+    return first;
 }
 
 } // namespace th

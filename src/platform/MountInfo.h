@@ -23,4 +23,8 @@ struct MountEntry
 // Lines that do not have the mountinfo shape are skipped.
 QList<MountEntry> parseMountInfo(const QString &text);
 
+// The mounts of block devices, each device once with its first mount, in the
+// kernel's order: the machine's volumes as the drive list numbers them.
+QList<MountEntry> firstBlockMounts(const QList<MountEntry> &mounts);
+
 } // namespace th

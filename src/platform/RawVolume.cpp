@@ -21,6 +21,7 @@ RawVolume::~RawVolume()
 RawVolume::RawVolume(RawVolume &&other) noexcept
     : m_fd(other.m_fd)
     , m_openError(other.m_openError)
+    , m_refusal(std::move(other.m_refusal))
     , m_path(std::move(other.m_path))
 {
     other.m_fd = -1;
@@ -32,6 +33,7 @@ RawVolume &RawVolume::operator=(RawVolume &&other) noexcept
         close();
         m_fd = other.m_fd;
         m_openError = other.m_openError;
+        m_refusal = std::move(other.m_refusal);
         m_path = std::move(other.m_path);
         other.m_fd = -1;
     }
@@ -46,6 +48,33 @@ RawVolume RawVolume::open(const QString &path, Mode mode)
     volume.m_fd = ::open(QFile::encodeName(path).constData(), flags);
     if (volume.m_fd < 0)
         volume.m_openError = errno;
+    return volume;
+}
+
+RawVolume RawVolume::adopt(int fd, const QString &path)
+{
+    RawVolume volume;
+    volume.m_path = path;
+    volume.m_fd = fd;
+    return volume;
+}
+
+RawVolume RawVolume::refused(const QString &path, const QString &reason)
+{
+    RawVolume volume;
+    volume.m_path = path;
+    volume.m_openError = EACCES;
+    volume.m_refusal = reason;
+    return volume;
+}
+
+RawVolume RawVolume::duplicate() const
+{
+    RawVolume volume;
+    volume.m_path = m_path;
+    volume.m_fd = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
+    volume.m_openError = volume.m_fd < 0 ? (m_fd < 0 ? m_openError : errno) : 0;
+    volume.m_refusal = m_refusal;
     return volume;
 }
 

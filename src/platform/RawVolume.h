@@ -32,10 +32,19 @@ public:
 
     // Opens the path; on failure the result is closed and openError() holds errno.
     static RawVolume open(const QString &path, Mode mode);
+    // Takes over a descriptor opened elsewhere (UDisks2 hands one over).
+    static RawVolume adopt(int fd, const QString &path);
+    // A volume that was not opened for a reason the user must read (a refusal).
+    static RawVolume refused(const QString &path, const QString &reason);
 
     bool isOpen() const { return m_fd >= 0; }
     int openError() const { return m_openError; }
+    // Why the volume was refused; empty when it was not.
+    const QString &refusal() const { return m_refusal; }
     const QString &path() const { return m_path; }
+
+    // A second handle on the same open volume (a duplicated descriptor).
+    RawVolume duplicate() const;
 
     // Sector size and total size: from the block device ioctls, or the size of
     // an image file. Nothing for other kinds of files or when a request fails.
@@ -51,6 +60,7 @@ public:
 private:
     int m_fd = -1;
     int m_openError = 0;
+    QString m_refusal;
     QString m_path;
 };
 

@@ -205,7 +205,9 @@ TEST(CardVolumeOpenFailure, PermissionProblemsNameTheDevice)
     const QString denied = CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), EACCES);
     EXPECT_TRUE(denied.startsWith(QStringLiteral("Ошибка доступа к устройству\n")));
     EXPECT_TRUE(denied.contains(QStringLiteral("/dev/sdb1")));
-    EXPECT_TRUE(denied.contains(QStringLiteral("\"disk\"")));
+    // Without UDisks2 only root reaches a card directly; no group is advised.
+    EXPECT_TRUE(denied.contains(QStringLiteral("UDisks2")));
+    EXPECT_FALSE(denied.contains(QStringLiteral("disk\"")));
     EXPECT_TRUE(CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), EROFS)
                     .contains(QStringLiteral("защищено от записи")));
     EXPECT_EQ(CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), ENOENT),

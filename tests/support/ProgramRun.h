@@ -18,12 +18,16 @@ struct ProgramRun
     QString err;
 };
 
+// Runs a program to its end (a minute at most), from a folder when one is given.
 inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+                             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                             const QString &workingDirectory = {})
 {
     constexpr int kTimeoutMs = 60000;
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     process.closeWriteChannel();
     ProgramRun run;

@@ -12,7 +12,7 @@
 #include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"
 #include "database/DbFolder.h"
-#include "platform/ExfatFormatter.h"
+#include "platform/CardAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,7 +180,7 @@ void TfMain::bIniSDClick()
     if (runningPreparation)
         return;
     if (!cardFormatter)
-        cardFormatter = std::make_shared<ExfatFormatter>();
+        cardFormatter = card_access::formatter();
     WindowPreparationView view(*this, *context.fFormat);
     CardPreparation preparation(cardVolume, *cardFormatter, view, QDir::currentPath());
     {
