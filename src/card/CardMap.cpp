@@ -1,6 +1,7 @@
 #include "card/CardMap.h"
 
 #include "card/BlockWalk.h"
+#include "common/PrintableText.h"
 #include "common/TimeBase.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ CardMapNode fileNode(const QString &sdFileName, const CardFileSectors &sectors)
 
 CardMapNode sensorNode(const QString &text, const Descriptor &sensor, const QString &recheckDate)
 {
-    return branch(text, {leaf(QStringLiteral("Номер датчика - ") + sensor.numberString()),
+    return branch(text, {leaf(QStringLiteral("Номер датчика - ") + printableText(sensor.numberString())),
                          leaf(QStringLiteral("Следующая поверка - ") + recheckDate),
                          leaf(QStringLiteral("UID датчика - ") + sensor.uidText())});
 }
@@ -43,7 +44,7 @@ QList<CardMapNode> blockChildren(const WalkedBlock &block)
         leaf(QStringLiteral("Время начала блока - ") + dateTimeText(record2DateTime(h.startTime))),
         leaf(QStringLiteral("Время конца блока - ") + dateTimeText(record2DateTime(h.endTime))),
         branch(QStringLiteral("Термогигрометр"),
-               {leaf(QStringLiteral("Номер ТГ - ") + h.instrument.numberString()),
+               {leaf(QStringLiteral("Номер ТГ - ") + printableText(h.instrument.numberString())),
                 leaf(QStringLiteral("Следующая поверка - ") + recheckDate),
                 leaf(QStringLiteral("UID ТГ - ") + h.instrument.uidText())}),
         sensorNode(QStringLiteral("Внутренний датчик"), h.internalSensor, recheckDate),

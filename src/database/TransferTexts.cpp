@@ -1,5 +1,7 @@
 #include "database/TransferTexts.h"
 
+#include "common/PrintableText.h"
+
 #include <QStringList>
 
 namespace th::transfertext {
@@ -33,7 +35,8 @@ QString blockStarted(int blockNumber)
 
 QString blockWritten(const QString &numberString, DateTime blockStart, qint64 byteLength)
 {
-    return QStringLiteral("Блок данных с Термогигрометра ") + numberString + QStringLiteral("  (начало блока ")
+    return QStringLiteral("Блок данных с Термогигрометра ") + printableText(numberString)
+           + QStringLiteral("  (начало блока ")
            + dateTimeText(blockStart) + QStringLiteral(") длина записанного блока - ") + QString::number(byteLength)
            + QStringLiteral(" байт");
 }
@@ -55,7 +58,7 @@ QString noBlockSelected()
 
 QString registerQuestion(const QString &numberString)
 {
-    return registerPrefix() + numberString + registerSuffix();
+    return registerPrefix() + printableText(numberString) + registerSuffix();
 }
 
 bool isRegisterQuestion(const QString &text)
