@@ -61,40 +61,49 @@ QList<CardMapNode> blockChildren(const WalkedBlock &block)
 
 } // namespace
 
+CardMapNode CardMap::node(qsizetype index) const
+{
+    if (index == 0)
+        return fileNode;
+    const CardMapBlock &block = blocks.at(index - 1);
+    const QString number = block.walked.header.instrument.numberString();
+    CardMapNode node = branch(QString::number(index) + QStringLiteral(" Данные с ТГ №") + printableText(number),
+                              blockChildren(block.walked));
+    node.headerSector = block.walked.headerSector;
+    node.stateIndex = block.stateIndex;
+    return node;
+}
+
 CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
                      const RegistrationCheck &isRegistered)
 {
-    const BlockWalk walk = walkBlocks(sdFileName);
+    BlockWalk walk = walkBlocks(sdFileName);
 
     CardMap map;
     map.lastUsedSector = walk.lastUsedSector;
     map.blockHeaderBuffer = walk.lastSector;
     map.damage = walkDamageText(walk, sdFileName);
-    map.nodes.reserve(walk.blocks.size() + 1);
-    map.nodes.append(fileNode(sdFileName, sectors));
+    map.fileNode = fileNode(sdFileName, sectors);
+    map.blocks.reserve(walk.blocks.size());
 
     // One look at the data folder per instrument and build.
     QHash<QString, bool> registered;
-    int k = 0;
-    for (const WalkedBlock &block : walk.blocks) {
-        const QString number = block.header.instrument.numberString();
+    for (WalkedBlock &walked : walk.blocks) {
+        CardMapBlock block{std::move(walked)};
+        const QString number = block.walked.header.instrument.numberString();
         map.thNumberString = number;
-
-        CardMapNode node = branch(QString::number(++k) + QStringLiteral(" Данные с ТГ №") + number,
-                                  blockChildren(block));
-        node.headerSector = block.headerSector;
-        if (!block.header.isRecorded()) {
-            node.stateIndex = CardMapNode::kNewBlockImage;
+        if (!block.walked.header.isRecorded()) {
+            block.stateIndex = CardMapNode::kNewBlockImage;
             map.newBlocks = true;
         }
         auto known = registered.constFind(number);
         if (known == registered.constEnd())
             known = registered.insert(number, isRegistered(number));
         if (!*known) {
-            node.stateIndex = CardMapNode::kUnregisteredImage;
+            block.stateIndex = CardMapNode::kUnregisteredImage;
             map.newBlocks = true;
         }
-        map.nodes.append(std::move(node));
+        map.blocks.append(std::move(block));
     }
     return map;
 }
