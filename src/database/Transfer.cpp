@@ -4,13 +4,14 @@
 #include "common/Clock.h"
 #include "common/Errors.h"
 #include "common/UserDialogs.h"
-#include "database/BlockRecords.h"
+#include "database/BlockRecordStream.h"
 #include "database/DbFile.h"
 #include "database/DbFolder.h"
 #include "database/RegistrationAsker.h"
 #include "database/TransferProgress.h"
 #include "database/TransferTexts.h"
 
+#include <optional>
 #include <utility>
 
 namespace th {
@@ -105,14 +106,23 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
     WrittenBlock written{block, dbFilePath(),
                          {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
     try {
-        const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
         // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
         const DateTime now = toDateTime(m_clock.now());
+        const DeviceMinute lastAccepted = date2min(now) + kMinutesPerDay;
+        BlockRecordStream stream(m_cardFile, block.headerSector, m_actual.productionMinute, lastAccepted);
+        // A first pass finds the highest minute, which the growth and the copy's place need.
+        stream.readThrough();
+        const DeviceMinute maxMinute = stream.maxMinute();
+        stream.rewind();
+        SkippedReadings skipped;
         DbFile(written.dbFilePath)
-            .writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now, DbFile::Flush::Later);
+            .writeTransfer(stream, maxMinute, lastAccepted, now, DbFile::Flush::Later, &skipped);
+        skipped += stream.skipped();
         written.lines << transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute,
-                                                    stream.byteLength())
-                      << transfertext::blockWrittenOk() << transfertext::blankLine();
+                                                    stream.byteLength());
+        if (const QString line = transfertext::readingsSkipped(skipped); !line.isEmpty())
+            written.lines << line;
+        written.lines << transfertext::blockWrittenOk() << transfertext::blankLine();
     } catch (const Error &) {
         // The block's first lines are shown before the error, after those of the blocks before it.
         completeWrittenBlocks();

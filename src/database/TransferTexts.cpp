@@ -46,6 +46,23 @@ QString blockWrittenOk()
     return QStringLiteral("Блок успешно записан");
 }
 
+QString readingsSkipped(const SkippedReadings &skipped)
+{
+    QStringList parts;
+    if (skipped.afterLimit > 0) {
+        parts << QStringLiteral("позже 00:00 завтрашнего дня - %1 (их перенесёт \"Все блоки\", когда часы ПК "
+                                "и ТГ будут верны)")
+                     .arg(skipped.afterLimit);
+    }
+    if (skipped.beforeProduction > 0)
+        parts << QStringLiteral("раньше дня выпуска ТГ - %1").arg(skipped.beforeProduction);
+    if (skipped.withoutMinute > 0)
+        parts << QStringLiteral("до первой установки времени в блоке - %1").arg(skipped.withoutMinute);
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Не записаны показания: ") + parts.join(QStringLiteral(", "));
+}
+
 QString blankLine()
 {
     return QStringLiteral(" ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TimeBase.h"
+#include "database/SkippedReadings.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,8 @@ namespace th::transfertext {
 QString blockStarted(int blockNumber);
 QString blockWritten(const QString &numberString, DateTime blockStart, qint64 byteLength);
 QString blockWrittenOk();
+// How many readings of a block were left out of their slots and why; empty when none.
+QString readingsSkipped(const SkippedReadings &skipped);
 QString blankLine();
 QString noBlockSelected();
 QString registerQuestion(const QString &numberString);
