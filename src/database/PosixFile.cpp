@@ -28,7 +28,8 @@ int openFlags(PosixFile::Mode mode)
     case PosixFile::Mode::Read:
         return O_RDONLY | O_CLOEXEC;
     case PosixFile::Mode::ReadWrite:
-        return O_RDWR | O_CLOEXEC;
+        // A link could lead the write to any file, outside the data folder too.
+        return O_RDWR | O_NOFOLLOW | O_CLOEXEC;
     case PosixFile::Mode::CreateNew:
         return O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
     }
@@ -75,6 +76,11 @@ PosixFile::PosixFile(QString path, Mode mode)
     const int error = errno;
     if (mode == Mode::CreateNew && error == EEXIST)
         throw FileError(QStringLiteral("Файл базы данных %1 уже существует").arg(m_path));
+    if (mode == Mode::ReadWrite && error == ELOOP) {
+        throw FileError(QStringLiteral("Файл базы данных %1 является символической ссылкой: программа не пишет "
+                                       "в файлы по ссылкам")
+                            .arg(m_path));
+    }
     fail(mode == Mode::CreateNew ? QStringLiteral("Не удалось создать файл базы данных")
                                  : QStringLiteral("Не удалось открыть файл базы данных"),
          error);

@@ -15,6 +15,7 @@ class PosixFile : public PositionalWriter
 public:
     enum class Mode {
         Read,
+        // Refuses a symbolic link.
         ReadWrite,
         // Creates the file; fails when it already exists.
         CreateNew,
