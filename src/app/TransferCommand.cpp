@@ -80,6 +80,7 @@ int runTransferCommand(CommandContext &context)
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));
     const BlockWalk walk = walkBlocks(cardFile);
     const QList<TransferBlock> blocks = transferBlocksOf(walk);
+    const QString damage = walkDamageText(walk, cardFile);
 
     CommandDialogs dialogs(context.out, context.err, [&](const QString &question) {
         return transfertext::isRegisterQuestion(question) ? registration.registers() : overwrite;
@@ -89,8 +90,8 @@ int runTransferCommand(CommandContext &context)
     transfer.setCardFile(cardFile);
     transfer.setDataFolder(dataDir);
     if (blockText) {
-        if (blockNumber > blocks.size() && !walkDamageText(walk, cardFile).isEmpty())
-            throw FileError(walkDamageText(walk, cardFile));
+        if (blockNumber > blocks.size() && !damage.isEmpty())
+            throw FileError(damage);
         if (blockNumber > blocks.size()) {
             throw FileError(QStringLiteral("На карте нет блока данных №%1: блоков на карте %2")
                                 .arg(blockNumber)
@@ -98,10 +99,10 @@ int runTransferCommand(CommandContext &context)
         }
         transfer.writeSelectedBlockToDB(blocks.at(blockNumber - 1));
     } else {
-        transfer.bSaveAllNewDataToHDClick(all ? TransferButton::AllBlocks : TransferButton::AllNewBlocks, blocks);
+        transfer.bSaveAllNewDataToHDClick(all ? TransferButton::AllBlocks : TransferButton::AllNewBlocks, blocks,
+                                          damage.isEmpty());
     }
     // The blocks that could be read are transferred; the rest of a damaged file is reported.
-    const QString damage = walkDamageText(walk, cardFile);
     if (!damage.isEmpty()) {
         context.out.flush();
         context.err << damage << Qt::endl;

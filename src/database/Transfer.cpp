@@ -138,10 +138,8 @@ void Transfer::completeWrittenBlocks()
     const QList<WrittenBlock> written = std::exchange(m_written, {});
     QStringList files = std::exchange(m_createdFiles, {});
     QList<int> numbers;
-    QList<qint64> sectors;
     for (const WrittenBlock &w : written) {
         numbers << w.block.number;
-        sectors << w.block.headerSector;
         if (!files.contains(w.dbFilePath))
             files << w.dbFilePath;
     }
@@ -153,17 +151,38 @@ void Transfer::completeWrittenBlocks()
             throw;
         rethrowNotWritten(e, numbers);
     }
-    if (written.isEmpty())
-        return;
+    if (!written.isEmpty())
+        markWrittenBlocks(written, numbers);
+}
+
+void Transfer::markWrittenBlocks(const QList<WrittenBlock> &written, const QList<int> &numbers)
+{
+    std::optional<RecordedFlagWriter> flags;
+    qsizetype marked = 0;
+    QString failure;
     try {
-        setDataBlocksRecorded(m_cardFile, sectors);
+        flags.emplace(m_cardFile);
+        for (; marked < written.size(); ++marked)
+            flags->set(written.at(marked).block.headerSector);
     } catch (const Error &e) {
-        rethrowAs(e, transfertext::blockNotMarked(numbers) + e.message());
+        // The flags before this one are written; the message names the blocks from this one on.
+        failure = transfertext::blockNotMarked(numbers.mid(marked)) + e.message();
     }
-    for (const WrittenBlock &w : written) {
+    if (marked > 0) {
+        try {
+            flags->flush();
+        } catch (const Error &e) {
+            const QString unconfirmed = transfertext::blockMarkNotConfirmed(numbers.first(marked)) + e.message();
+            throw FileError(failure.isEmpty() ? unconfirmed : failure + QLatin1Char('\n') + unconfirmed);
+        }
+    }
+    // The blocks marked are complete: their lines are shown before the others' failure.
+    for (const WrittenBlock &w : written.first(marked)) {
         for (const QString &line : w.lines)
             m_progress.addLine(line);
     }
+    if (!failure.isEmpty())
+        throw FileError(failure);
 }
 
 void Transfer::failBlock(const Error &e, int blockNumber)
@@ -212,7 +231,8 @@ void Transfer::handleBlock(const TransferBlock &block)
     }
 }
 
-int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks)
+int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks,
+                                       bool everyBlockRead)
 {
     m_forcedReading = button == TransferButton::AllBlocks;
     int count = 0;
@@ -234,7 +254,8 @@ int Transfer::bSaveAllNewDataToHDClick(TransferButton button, const QList<Transf
         return 0;
     }
     m_progress.addLine(transfertext::runFinished());
-    m_progress.addLine(transfertext::runSummary(count));
+    // Blocks after a damaged header were never seen: the run does not claim them.
+    m_progress.addLine(everyBlockRead ? transfertext::runSummary(count) : transfertext::runSummaryIncomplete(count));
     return count;
 }
 

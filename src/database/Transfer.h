@@ -58,7 +58,11 @@ public:
     // Decides whether and how a block is written (registration, overwrite question).
     void writeSelectedBlockToDB(const std::optional<TransferBlock> &block);
     // Runs over the blocks in map order; gives the number of blocks handled.
-    int bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks);
+    // everyBlockRead is false when blocks after the last one given could not
+    // be read (a damaged block header, a file cut short): the closing line
+    // then says so instead of that every block was written.
+    int bSaveAllNewDataToHDClick(TransferButton button, const QList<TransferBlock> &blocks,
+                                 bool everyBlockRead = true);
 
 private:
     // A block written into its database file but not yet flushed and marked.
@@ -74,6 +78,9 @@ private:
     // Flushes the database files of the written blocks, only then marks the
     // blocks on the card (one flush of the card), and shows their lines.
     void completeWrittenBlocks();
+    // Sets the blocks' recorded flags and shows the lines of those marked; a
+    // failure names exactly the blocks whose flags were not written.
+    void markWrittenBlocks(const QList<WrittenBlock> &written, const QList<int> &numbers);
     // Completes the blocks written so far, then throws the error of a block
     // that was not written.
     [[noreturn]] void failBlock(const Error &e, int blockNumber);

@@ -103,6 +103,12 @@ QString runSummary(int count)
     return QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: %1.").arg(count);
 }
 
+QString runSummaryIncomplete(int count)
+{
+    return QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: %1.")
+        .arg(count);
+}
+
 QString blockNotWritten(const QList<int> &blockNumbers)
 {
     if (blockNumbers.size() == 1) {
@@ -120,6 +126,18 @@ QString blockNotMarked(const QList<int> &blockNumbers)
             .arg(blockNumbers.first());
     }
     return QStringLiteral("Блоки данных %1 записаны в базу данных, но не отмечены на карте как записанные: ")
+        .arg(numberList(blockNumbers));
+}
+
+QString blockMarkNotConfirmed(const QList<int> &blockNumbers)
+{
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 записан в базу данных и отмечен на карте, но отметка не "
+                              "подтверждена картой: ")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 записаны в базу данных и отмечены на карте, но отметки не "
+                          "подтверждены картой: ")
         .arg(numberList(blockNumbers));
 }
 

@@ -253,6 +253,32 @@ TEST_F(TransferTest, ReadingsLeftOutAreToldPerBlockAndAllBlocksBringsTheLateOnes
         ASSERT_EQ(bytes.mid(slotOf(m), 16), recordBytes(m, static_cast<int>(m))) << m;
 }
 
+TEST_F(TransferTest, OnlyBitZeroOfTheFlagsByteMarksABlockRecorded)
+{
+    registerInstrument();
+    struct Case
+    {
+        std::uint8_t flags;
+        bool transferred;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {0xFE, true}};
+    for (const Case &c : cases) {
+        const QList<Word48> words = wordsFrom(kStart + 10 * static_cast<DeviceMinute>(blocks.size()), 2);
+        BlockHeader h = headerFor(TestInstrument{}, words);
+        h.recordedFlag = c.flags;
+        blocks.append({static_cast<int>(blocks.size()) + 1, builder.appendBlock(h, words)});
+    }
+    writeCard();
+    EXPECT_EQ(transfer().bSaveAllNewDataToHDClick(TransferButton::AllNewBlocks, blocks), 3);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(cases[i].flags));
+        const DeviceMinute first = kStart + 10 * static_cast<DeviceMinute>(i);
+        EXPECT_EQ(db().mid(slotOf(first), 16) == recordBytes(first, static_cast<int>(first)), cases[i].transferred);
+        // A transferred block's flags byte becomes 1; the others keep theirs.
+        EXPECT_EQ(folders.recordedFlag(blocks.at(i).headerSector), cases[i].transferred ? 1 : cases[i].flags);
+    }
+}
+
 TEST_F(TransferTest, TheLaterOfTwoReadingsOfOneMinuteWins)
 {
     addBlock({settingAt(kStart), readingWord(1), readingWord(2), settingAt(kStart + 1), readingWord(3)});

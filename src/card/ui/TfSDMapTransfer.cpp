@@ -48,7 +48,8 @@ void TfSDMap::bSaveAllNewDataToHDClick(TransferButton button)
     QList<TransferBlock> blocks;
     for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
         blocks.append(blockOf(*TreeView1, i));
-    transfer.bSaveAllNewDataToHDClick(button, blocks);
+    // Blocks after a damaged header were not read into the tree: the run then says so.
+    transfer.bSaveAllNewDataToHDClick(button, blocks, m_map.damage.isEmpty());
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
 }
