@@ -75,6 +75,7 @@ int runTransferCommand(CommandContext &context)
         throw UsageError(QStringLiteral("--block: ожидается номер блока на карте, начиная с 1"));
 
     const QString cardFile = cardDataFile(card);
+    requireInitialisedDataFile(cardFile);
     const QString dataDir = context.dataDir();
     if (!QDir().mkpath(dataDir))
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));
