@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace th {
 
@@ -41,6 +42,11 @@ void BlockRecordStream::failPastEnd() const
 
 void BlockRecordStream::rewind()
 {
+    // The counts stay: they are those of the same readings.
+    if (m_pieceKept) {
+        m_replay = true;
+        return;
+    }
     seekTo(m_file, (m_headerSector + 1) * kSectorSize);
     m_sectorsRead = 0;
     m_minute = 0;
@@ -53,12 +59,19 @@ void BlockRecordStream::rewind()
 
 void BlockRecordStream::readThrough()
 {
-    while (!next().empty()) {
-    }
+    // One call of next() reads the block to its end: into its one piece, or
+    // only counted (no record built) when the block takes more pieces.
+    m_countOnly = m_dataSectors > kSectorsPerPiece;
+    next();
+    m_pieceKept = !m_countOnly;
+    m_countOnly = false;
 }
 
 std::span<const MinuteRecord> BlockRecordStream::next()
 {
+    if (std::exchange(m_replay, false))
+        return m_piece;
+    m_pieceKept = false;
     m_piece.clear();
     // Runs of sectors that hold no reading give no piece; the next run is read.
     while (m_piece.empty() && m_sectorsRead < m_dataSectors) {
@@ -106,7 +119,9 @@ void BlockRecordStream::takeReading(const Word48 &word)
         ++m_skipped.withoutMinute; // no time setting yet: the reading has no minute to go to
         return;
     }
-    if (m_minute >= m_productionMinute) {
+    if (m_minute >= m_productionMinute && m_countOnly) {
+        ++m_recordCount;
+    } else if (m_minute >= m_productionMinute) {
         const Measurement m = decodeMeasurement(word);
         MinuteRecord r;
         r.minute = m_minute;

@@ -25,7 +25,7 @@ namespace th {
 class BlockRecordStream : public RecordPieces
 {
 public:
-    static constexpr qint64 kSectorsPerPiece = 128;
+    static constexpr qint64 kSectorsPerPiece = 1024;
 
     // Opens the card data file and reads the block's header. Readings after
     // lastAccepted do not count for maxMinute(). FileError when the file
@@ -37,9 +37,11 @@ public:
 
     // FileError when the file cannot be read or ends inside the block.
     std::span<const MinuteRecord> next() override;
-    // Goes back to the block's first data sector; the counts start again.
+    // Goes back to the start of the stream; a pass to its end gives the same counts again.
     void rewind();
-    // Reads the stream to its end, for the counts below.
+    // Reads the stream to its end, for the counts below. A block of one piece
+    // keeps it: the pass after rewind() gives it again without reading the
+    // card once more.
     void readThrough();
 
     // The counts of the stream read so far:
@@ -62,6 +64,11 @@ private:
     DeviceMinute m_productionMinute = 0;
     DeviceMinute m_lastAccepted = 0;
     qint64 m_dataSectors = 0;
+    // readThrough() counts without building records.
+    bool m_countOnly = false;
+    // The whole block is in m_piece, and the next call of next() gives it again.
+    bool m_pieceKept = false;
+    bool m_replay = false;
     qint64 m_sectorsRead = 0;
     QByteArray m_sectors;
     std::vector<MinuteRecord> m_piece;

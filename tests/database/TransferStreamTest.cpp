@@ -172,3 +172,31 @@ TEST(TransferStream, PiecesOfALongBlockReadAsOneStreamAgainAndAgain)
         stream.rewind();
     }
 }
+
+// The transfer's two passes: one that counts, one that gives the records, for
+// a block of one piece (kept from the first pass) and one of several.
+TEST(TransferStream, ACountingPassThenTheRecordsAsAWholePassGives)
+{
+    for (const int count : {100, static_cast<int>(2 * BlockRecordStream::kSectorsPerPiece * cardfile::kWordsPerSector)}) {
+        SCOPED_TRACE(count);
+        const QList<Word48> words = wordsFrom(kStart, count);
+        TransferFolders folders;
+        CardFileBuilder builder;
+        const qint64 sector = builder.appendBlock(headerFor(TestInstrument{}, words), words);
+        folders.writeCard(builder);
+        const CollectedStream whole = collectStream(folders.cardFile(), sector, kProduction, kStart + 50);
+
+        BlockRecordStream stream(folders.cardFile(), sector, kProduction, kStart + 50);
+        stream.readThrough();
+        EXPECT_EQ(stream.recordCount(), count);
+        EXPECT_EQ(stream.maxMinute(), kStart + 50);
+        stream.rewind();
+        std::vector<MinuteRecord> records;
+        for (std::span<const MinuteRecord> piece = stream.next(); !piece.empty(); piece = stream.next())
+            records.insert(records.end(), piece.begin(), piece.end());
+        EXPECT_TRUE(records == whole.records);
+        EXPECT_EQ(stream.recordCount(), count);
+        EXPECT_EQ(stream.maxMinute(), whole.maxMinute);
+        EXPECT_EQ(stream.skipped(), whole.skipped);
+    }
+}
