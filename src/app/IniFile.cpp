@@ -73,15 +73,13 @@ void IniFile::load()
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+    const bool described = ::fstat(fd, &st) == 0;
+    if (described && S_ISDIR(st.st_mode))
         return; // nothing to read; writing it fails and says so
     // A device, a FIFO or a huge file is no settings file: reading it could
     // take all memory, and saving would replace it.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        throw FileError(QStringLiteral("Файл настроек %1 не является обычным файлом; укажите другой файл "
-                                       "(--settings)")
-                            .arg(m_fileName));
-    }
+    if (!described || !S_ISREG(st.st_mode))
+        throw FileError(QStringLiteral("Файл настроек %1 не является обычным файлом").arg(m_fileName));
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (st.st_size > kMaxFileSize || bytes.size() > kMaxFileSize) {
         throw FileError(QStringLiteral("Файл настроек %1 слишком велик (%2 байт): файл настроек не может быть "

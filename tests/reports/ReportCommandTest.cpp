@@ -142,14 +142,18 @@ TEST_F(ReportCommandTest, ReportsMadeAtTheSameMomentNeverShareAFile)
     constexpr int kDays = 4;
     writeSteadyDays(kDay, kDays);
     std::vector<std::unique_ptr<QProcess>> processes;
-    QList<QDate> days;
+    // What each report's page must say: its own day or period.
+    QStringList titles;
     for (int round = 0; round < 2; ++round) {
         for (int d = 0; d < kDays; ++d) {
-            const QDate day = kDay.addDays(d);
-            days << day;
+            const QString day = kDay.addDays(d).toString(Qt::ISODate);
+            titles << QStringLiteral("Графическое представление данных за ") + shortDateText(kDay.addDays(d));
             processes.push_back(std::make_unique<QProcess>());
-            start(*processes.back(), {QStringLiteral("graph"), kNumber, QStringLiteral("--day"),
-                                      day.toString(Qt::ISODate)});
+            start(*processes.back(), {QStringLiteral("graph"), kNumber, QStringLiteral("--day"), day});
+            titles << QStringLiteral("по ") + shortDateText(kDay.addDays(d));
+            processes.push_back(std::make_unique<QProcess>());
+            start(*processes.back(),
+                  {QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), day, QStringLiteral("--to"), day});
         }
     }
     QStringList files;
@@ -165,8 +169,7 @@ TEST_F(ReportCommandTest, ReportsMadeAtTheSameMomentNeverShareAFile)
         GTEST_SKIP() << "poppler-utils are not installed";
     for (qsizetype i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files.at(i).toStdString());
-        EXPECT_TRUE(test::pdfText(files.at(i))
-                        .contains(QStringLiteral("Графическое представление данных за ") + shortDateText(days.at(i))));
+        EXPECT_TRUE(test::pdfText(files.at(i)).contains(titles.at(i)));
     }
 }
 
