@@ -99,6 +99,9 @@ void BM_CardMapModel(benchmark::State &state)
         const th::CardMap map = buildMap(path);
         if (map.blockCount() != kBlocks)
             std::abort();
+        // Every node with its children, as the tree and the command line take them.
+        for (qsizetype k = 0; k < map.nodeCount(); ++k)
+            benchmark::DoNotOptimize(map.node(k));
     });
 }
 
@@ -106,7 +109,7 @@ void BM_CardMapModelAndTree(benchmark::State &state)
 {
     QTreeWidget tree;
     timeAgainstReference(state, [&tree](const QString &path) {
-        th::fillCardMapTree(tree, buildMap(path).nodes);
+        th::fillCardMapTree(tree, buildMap(path));
         if (tree.topLevelItemCount() != kBlocks + 1)
             std::abort();
     });

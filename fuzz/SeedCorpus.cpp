@@ -118,10 +118,15 @@ std::vector<Seed> transferSeeds()
 {
     const std::uint16_t day = deviceDay(CardSimulator(hourlyBlocks(1, QDate(2019, 2, 9))).productionDate());
     const std::uint16_t late = deviceDay(QDate(2019, 2, 9));
+    // Every reading accepted; or only those up to a day that cuts the blocks.
+    constexpr std::uint16_t kAll = 0xFFFF;
+    const std::uint16_t cut = deviceDay(QDate(2019, 2, 10));
     std::vector<Seed> seeds = cardSeeds(QStringLiteral("TransferRecords"),
-                                        {0, static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8)});
+                                        {0, static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8),
+                                         static_cast<std::uint8_t>(kAll), static_cast<std::uint8_t>(kAll >> 8)});
     for (Seed seed : cardSeeds(QStringLiteral("TransferRecords"),
-                               {1, static_cast<std::uint8_t>(late), static_cast<std::uint8_t>(late >> 8)})) {
+                               {1, static_cast<std::uint8_t>(late), static_cast<std::uint8_t>(late >> 8),
+                                static_cast<std::uint8_t>(cut), static_cast<std::uint8_t>(cut >> 8)})) {
         seed.name += QStringLiteral("-late");
         seeds.push_back(seed);
     }

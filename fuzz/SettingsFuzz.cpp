@@ -7,6 +7,7 @@
 #include "common/Errors.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = input.restAsFile();
     const QString section = th::kSettingsSection;
 
-    th::IniFile ini(path);
+    std::optional<th::IniFile> opened;
+    try {
+        opened.emplace(path);
+    } catch (const th::Error &) {
+        return 0; // a file too large to be settings is refused with its message
+    }
+    th::IniFile &ini = *opened;
     for (const QString &k : kKeys) {
         (void)ini.readInteger(section, k, 0);
         (void)ini.readBool(section, k, false);

@@ -61,7 +61,9 @@ int runMapCommand(CommandContext &context)
     const DbFolder dataFolder(context.dataDir());
     const CardMap map = buildCardMap(selected.sdFileName, selected.sectors,
                                      [&](const QString &number) { return dataFolder.hasFile(number); });
-    printLines(context.out, cardMapLines(map.nodes));
+    // Node by node, so that the lines of a card of many blocks are never all in memory.
+    for (qsizetype k = 0; k < map.nodeCount(); ++k)
+        printLines(context.out, cardMapLines({map.node(k)}));
     if (map.damage.isEmpty())
         return 0;
     context.out.flush();

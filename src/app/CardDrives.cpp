@@ -1,8 +1,12 @@
 #include "app/CardDrives.h"
 
+#include "app/Command.h"
 #include "app/CommandLine.h"
 #include "app/DemoCard.h"
+#include "card/CardFileIo.h"
+#include "card/CardSelection.h"
 #include "card/DataFileHeaderProbe.h"
+#include "card/FileHeader.h"
 #include "common/Errors.h"
 #include "platform/CardAccess.h"
 #include "platform/MountInfo.h"
@@ -106,6 +110,16 @@ QString cardDataFile(const QString &card)
         throw FileError(QStringLiteral("Карта %1 не смонтирована: файл %2 недоступен")
                             .arg(entry.device, data_file_header::kFileName));
     return path;
+}
+
+void requireInitialisedDataFile(const QString &dataFile)
+{
+    if (!QFileInfo::exists(dataFile))
+        throw NotInitialisedError(notInitialisedText());
+    QFile file(dataFile);
+    cardfile::openCardFile(file, QIODevice::ReadOnly);
+    if (!hasHeaderText(cardfile::readUpTo(file, cardfile::kSectorSize)))
+        throw NotInitialisedError(notInitialisedText());
 }
 
 } // namespace th

@@ -27,5 +27,8 @@ DriveEntry preparedCardEntry(const QString &device, const QStringList &namedDevi
 // The card data file of the card that CARD names, read through its file
 // system; FileError when the card is not found or its volume is not mounted.
 QString cardDataFile(const QString &card);
+// NotInitialisedError when the card data file is not there or does not start
+// with its header text; FileError when it cannot be read.
+void requireInitialisedDataFile(const QString &dataFile);
 
 } // namespace th

@@ -22,6 +22,17 @@ public:
     using Error::Error;
 };
 
+// The card holds no initialised card data file: the command line prints the
+// text, exit code 3.
+class NotInitialisedError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Exit code of the card commands when the card is not initialised.
+constexpr int kExitNotInitialised = 3;
+
 // What a headless command gets: the global options, its own arguments, the
 // output streams and the clock. Data and PDF folders come from the settings
 // file unless the options override them.

@@ -19,8 +19,9 @@ struct CommandEntry
 };
 
 const CommandEntry kCommands[] = {
-    {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S]\n"
-                 "        write a card data file as an instrument would, into DIR/TH_Data.bin",
+    {"simulate", "simulate DIR [--instrument NUMBER] [--days N] [--start DATE] [--seed S] [--yes]\n"
+                 "        write a card data file as an instrument would, into DIR/TH_Data.bin;\n"
+                 "        an existing one is replaced only with --yes",
      runSimulateCommand},
     {"list", "list CARD BLOCK [--excel]\n"
              "        list the readings and settings of block BLOCK (its number in the card map)",
@@ -152,7 +153,7 @@ QString helpText()
     for (const CommandEntry &entry : kCommands)
         text += QStringLiteral("  thservice ") + QString::fromUtf8(entry.usage) + QLatin1Char('\n');
     text += QStringLiteral("\nExit codes: 0 done, 1 error (message on stderr), 2 bad usage,\n"
-                           "3 card not initialised (card-info, map).\n");
+                           "3 card not initialised (card-info, map, list, transfer, clear).\n");
     return text;
 }
 
@@ -168,6 +169,10 @@ int runCommand(const ParsedCommandLine &commandLine, QTextStream &out, QTextStre
         const int code = entry->run(context);
         out.flush();
         return code;
+    } catch (const NotInitialisedError &e) {
+        out.flush();
+        err << e.message() << Qt::endl;
+        return kExitNotInitialised;
     } catch (const UsageError &e) {
         out.flush();
         err << e.message() << Qt::endl

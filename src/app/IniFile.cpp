@@ -6,6 +6,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace th {
 
 namespace {
@@ -57,10 +62,33 @@ IniFile::IniFile(QString fileName)
 
 void IniFile::load()
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing file reads as empty: every value takes its default
-    const QString text = QString::fromUtf8(file.readAll());
+    // Without blocking: a FIFO must not hold the program up. A missing or
+    // unreadable file reads as empty, and every value takes its default.
+    const int fd = ::open(QFile::encodeName(m_fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    const bool described = ::fstat(fd, &st) == 0;
+    if (described && S_ISDIR(st.st_mode))
+        return; // nothing to read; writing it fails and says so
+    // A device, a FIFO or a huge file is no settings file: reading it could
+    // take all memory, and saving would replace it.
+    if (!described || !S_ISREG(st.st_mode))
+        throw FileError(QStringLiteral("Файл настроек %1 не является обычным файлом").arg(m_fileName));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (st.st_size > kMaxFileSize || bytes.size() > kMaxFileSize) {
+        throw FileError(QStringLiteral("Файл настроек %1 слишком велик (%2 байт): файл настроек не может быть "
+                                       "больше %3 байт")
+                            .arg(m_fileName)
+                            .arg(std::max<qint64>(st.st_size, bytes.size()))
+                            .arg(kMaxFileSize));
+    }
+    const QString text = QString::fromUtf8(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     for (QString &line : m_lines) {
         if (line.endsWith(QLatin1Char('\r')))

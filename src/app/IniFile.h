@@ -11,9 +11,14 @@ namespace th {
 // stored as they stand on one line (no quoting or escaping), so a hand-edited
 // file reads as it looks. Keys and sections match without regard to case.
 // Every write reaches the disk at once; a write that fails raises FileError.
+// Only a regular file of at most kMaxFileSize bytes is read: a device, a FIFO
+// or a larger file raises FileError naming it (a folder reads as empty).
 class IniFile
 {
 public:
+    // Far above any settings file the program writes (a few KiB).
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
     explicit IniFile(QString fileName);
 
     const QString &fileName() const { return m_fileName; }

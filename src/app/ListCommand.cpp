@@ -18,6 +18,7 @@ int runListCommand(CommandContext &context)
     args.finish();
 
     const QString file = cardDataFile(card);
+    requireInitialisedDataFile(file);
     const BlockWalk walk = walkBlocks(file);
     if (block > walk.blocks.size() && !walkDamageText(walk, file).isEmpty())
         throw FileError(walkDamageText(walk, file));

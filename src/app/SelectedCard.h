@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.h"
 #include "card/CardMap.h"
 #include "card/CardSelection.h"
 #include "platform/DriveEntry.h"
@@ -9,9 +10,6 @@
 namespace th {
 
 class UserDialogs;
-
-// Exit code of the card commands when the card is not initialised.
-constexpr int kExitNotInitialised = 3;
 
 // A card selected from the command line as a click in the drive list selects it.
 struct SelectedCard

@@ -1,4 +1,5 @@
 #include "app/Command.h"
+#include "app/CommandDialogs.h"
 #include "app/Commands.h"
 
 #include "card/CardFileLayout.h"
@@ -8,6 +9,7 @@
 #include "common/TimeBase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -49,6 +51,7 @@ int runSimulateCommand(CommandContext &context)
     if (auto days = args.option(QStringLiteral("--days")))
         options.days = integerArgument(*days, QStringLiteral("--days"));
     const auto start = args.option(QStringLiteral("--start"));
+    const bool yes = args.flag(QStringLiteral("--yes"));
     if (auto seed = args.option(QStringLiteral("--seed"))) {
         const int value = integerArgument(*seed, QStringLiteral("--seed"));
         if (value < 0)
@@ -73,6 +76,15 @@ int runSimulateCommand(CommandContext &context)
     if (!QDir().mkpath(dir))
         throw FileError(QStringLiteral("Не удалось создать папку \"%1\"").arg(dir));
     const QString path = QDir(dir).filePath(QString::fromLatin1(cardfile::kFileName));
+    // On a real card the file holds readings that may not be transferred yet.
+    CommandDialogs dialogs(context.err, context.err, yes);
+    if (QFileInfo::exists(path)
+        && !dialogs.confirm(QStringLiteral("Файл %1 уже существует: показания в нём, ещё не перенесённые на ПК, "
+                                           "будут потеряны. Заменить его?")
+                                .arg(QDir::toNativeSeparators(path)),
+                            ConfirmButtons::YesNo, MessageIcon::Warning)) {
+        return 1;
+    }
     const SimulatedCard card = CardSimulator(options).writeFile(path);
 
     for (qsizetype i = 0; i < card.blocks.size(); ++i) {

@@ -76,12 +76,14 @@ int runTransferCommand(CommandContext &context)
         throw UsageError(QStringLiteral("--block: ожидается номер блока на карте, начиная с 1"));
 
     const QString cardFile = cardDataFile(card);
+    requireInitialisedDataFile(cardFile);
     const QString dataDir = context.dataDir();
     if (!QDir().mkpath(dataDir))
         throw FileError(QStringLiteral("Не удалось создать папку базы данных \"%1\"").arg(dataDir));
     DbFolder(dataDir).removeLeftovers();
     const BlockWalk walk = walkBlocks(cardFile);
     const QList<TransferBlock> blocks = transferBlocksOf(walk);
+    const QString damage = walkDamageText(walk, cardFile);
 
     CommandDialogs dialogs(context.out, context.err, [&](const QString &question) {
         return transfertext::isRegisterQuestion(question) ? registration.registers() : overwrite;
@@ -91,8 +93,8 @@ int runTransferCommand(CommandContext &context)
     transfer.setCardFile(cardFile);
     transfer.setDataFolder(dataDir);
     if (blockText) {
-        if (blockNumber > blocks.size() && !walkDamageText(walk, cardFile).isEmpty())
-            throw FileError(walkDamageText(walk, cardFile));
+        if (blockNumber > blocks.size() && !damage.isEmpty())
+            throw FileError(damage);
         if (blockNumber > blocks.size()) {
             throw FileError(QStringLiteral("На карте нет блока данных №%1: блоков на карте %2")
                                 .arg(blockNumber)
@@ -100,10 +102,9 @@ int runTransferCommand(CommandContext &context)
         }
         transfer.writeSelectedBlockToDB(blocks.at(blockNumber - 1));
     } else {
-        all ? transfer.transferAllBlocks(blocks) : transfer.transferNewBlocks(blocks);
+        all ? transfer.transferAllBlocks(blocks, damage.isEmpty()) : transfer.transferNewBlocks(blocks, damage.isEmpty());
     }
     // The blocks that could be read are transferred; the rest of a damaged file is reported.
-    const QString damage = walkDamageText(walk, cardFile);
     if (!damage.isEmpty()) {
         context.out.flush();
         context.err << damage << Qt::endl;

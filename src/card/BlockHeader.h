@@ -24,8 +24,10 @@ struct BlockHeader
     Word48 endTime{};
 
     bool hasMagic() const;
-    // Any nonzero flag counts as recorded.
+    // The card map counts any nonzero flag as recorded.
     bool isRecorded() const { return recordedFlag != 0; }
+    // The transfer looks at bit 0 alone: a flags byte of 2 is a block not yet transferred.
+    bool hasRecordedBit() const { return (recordedFlag & 1) != 0; }
     // (data length - 2 per data sector) / 6, rounded toward zero; negative for a damaged header.
     std::int32_t dataPointCount() const;
 

@@ -25,7 +25,8 @@ void writeFlag(QFile &file, qint64 headerSector, bool set)
     }
     sector[kRecordedFlagOffset] = set ? 1 : 0;
     seekTo(file, position);
-    if (file.write(sector) != sector.size())
+    // Flushed from the file's buffer here, so that a failure is this flag's own.
+    if (file.write(sector) != sector.size() || !file.flush())
         throw FileError(QStringLiteral("Ошибка записи в файл \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
@@ -40,14 +41,21 @@ void setDataBlockRecorded(const QString &cardFileName, qint64 headerSector, bool
     cardfile::flushToCard(file);
 }
 
-void setDataBlocksRecorded(const QString &cardFileName, const QList<qint64> &headerSectors)
+RecordedFlagWriter::RecordedFlagWriter(const QString &cardFileName)
+    : m_file(cardFileName)
 {
-    QFile file(cardFileName);
     // A card taken out must not leave a new empty file behind.
-    openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
-    for (const qint64 sector : headerSectors)
-        writeFlag(file, sector, true);
-    cardfile::flushToCard(file);
+    openCardFile(m_file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+void RecordedFlagWriter::set(qint64 headerSector)
+{
+    writeFlag(m_file, headerSector, true);
+}
+
+void RecordedFlagWriter::flush()
+{
+    cardfile::flushToCard(m_file);
 }
 
 } // namespace th

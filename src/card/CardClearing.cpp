@@ -4,6 +4,7 @@
 #include "card/CardFileLayout.h"
 #include "card/CardVolume.h"
 #include "card/DataFileHeaderProbe.h"
+#include "card/FileHeader.h"
 #include "card/FileParams.h"
 #include "common/Errors.h"
 #include "common/UserDialogs.h"
@@ -48,6 +49,12 @@ bool clearCardData(CardVolume &volume, const std::function<void(const QStringLis
                               .arg(entry->device, data_file_header::kFileName));
     QFile file(path);
     cardfile::openCardFile(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    // Only a card data file is cleared: any other file of that name keeps its bytes.
+    if (!hasHeaderText(cardfile::readUpTo(file, cardfile::kSectorSize))) {
+        throw FileError(QStringLiteral("Файл \"%1\" не является файлом данных карты: он не начинается с текста "
+                                       "\"%2\". Файл не очищен")
+                            .arg(path, QString::fromLatin1(cardfile::kHeaderText)));
+    }
     // The file keeps its size: a short copy of a card is not lengthened.
     const qint64 start = cardfile::kLastUsedSectorOffset;
     const qint64 end = std::min(file.size(), start + kClearedRuns * cardfile::kSectorSize);

@@ -1,6 +1,7 @@
 #include "card/CardMap.h"
 
 #include "card/BlockWalk.h"
+#include "common/PrintableText.h"
 #include "common/TimeBase.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ CardMapNode fileNode(const QString &sdFileName, const CardFileSectors &sectors)
 
 CardMapNode sensorNode(const QString &text, const Descriptor &sensor, const QString &recheckDate)
 {
-    return branch(text, {leaf(QStringLiteral("Номер датчика - ") + sensor.numberString()),
+    return branch(text, {leaf(QStringLiteral("Номер датчика - ") + printableText(sensor.numberString())),
                          leaf(QStringLiteral("Следующая поверка - ") + recheckDate),
                          leaf(QStringLiteral("UID датчика - ") + sensor.uidText())});
 }
@@ -43,7 +44,7 @@ QList<CardMapNode> blockChildren(const WalkedBlock &block)
         leaf(QStringLiteral("Время начала блока - ") + dateTimeText(record2DateTime(h.startTime))),
         leaf(QStringLiteral("Время конца блока - ") + dateTimeText(record2DateTime(h.endTime))),
         branch(QStringLiteral("Термогигрометр"),
-               {leaf(QStringLiteral("Номер ТГ - ") + h.instrument.numberString()),
+               {leaf(QStringLiteral("Номер ТГ - ") + printableText(h.instrument.numberString())),
                 leaf(QStringLiteral("Следующая поверка - ") + recheckDate),
                 leaf(QStringLiteral("UID ТГ - ") + h.instrument.uidText())}),
         sensorNode(QStringLiteral("Внутренний датчик"), h.internalSensor, recheckDate),
@@ -60,40 +61,49 @@ QList<CardMapNode> blockChildren(const WalkedBlock &block)
 
 } // namespace
 
+CardMapNode CardMap::node(qsizetype index) const
+{
+    if (index == 0)
+        return fileNode;
+    const CardMapBlock &block = blocks.at(index - 1);
+    const QString number = block.walked.header.instrument.numberString();
+    CardMapNode node = branch(QString::number(index) + QStringLiteral(" Данные с ТГ №") + printableText(number),
+                              blockChildren(block.walked));
+    node.headerSector = block.walked.headerSector;
+    node.stateIndex = block.stateIndex;
+    return node;
+}
+
 CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
                      const RegistrationCheck &isRegistered)
 {
-    const BlockWalk walk = walkBlocks(sdFileName);
+    BlockWalk walk = walkBlocks(sdFileName);
 
     CardMap map;
     map.lastUsedSector = walk.lastUsedSector;
     map.blockHeaderBuffer = walk.lastSector;
     map.damage = walkDamageText(walk, sdFileName);
-    map.nodes.reserve(walk.blocks.size() + 1);
-    map.nodes.append(fileNode(sdFileName, sectors));
+    map.fileNode = fileNode(sdFileName, sectors);
+    map.blocks.reserve(walk.blocks.size());
 
     // One look at the data folder per instrument and build.
     QHash<QString, bool> registered;
-    int k = 0;
-    for (const WalkedBlock &block : walk.blocks) {
-        const QString number = block.header.instrument.numberString();
+    for (WalkedBlock &walked : walk.blocks) {
+        CardMapBlock block{std::move(walked)};
+        const QString number = block.walked.header.instrument.numberString();
         map.thNumberString = number;
-
-        CardMapNode node = branch(QString::number(++k) + QStringLiteral(" Данные с ТГ №") + number,
-                                  blockChildren(block));
-        node.headerSector = block.headerSector;
-        if (!block.header.isRecorded()) {
-            node.stateIndex = CardMapNode::kNewBlockImage;
+        if (!block.walked.header.isRecorded()) {
+            block.stateIndex = CardMapNode::kNewBlockImage;
             map.newBlocks = true;
         }
         auto known = registered.constFind(number);
         if (known == registered.constEnd())
             known = registered.insert(number, isRegistered(number));
         if (!*known) {
-            node.stateIndex = CardMapNode::kUnregisteredImage;
+            block.stateIndex = CardMapNode::kUnregisteredImage;
             map.newBlocks = true;
         }
-        map.nodes.append(std::move(node));
+        map.blocks.append(std::move(block));
     }
     return map;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/BlockWalk.h"
 #include "card/CardMapNode.h"
 
 #include <QByteArray>
@@ -23,11 +24,22 @@ struct CardFileSectors
 // Whether an instrument, given by its number string, has a database file.
 using RegistrationCheck = std::function<bool(const QString &numberString)>;
 
+// A data block as the card map keeps it: the block as the walk found it and
+// the state image of its node.
+struct CardMapBlock
+{
+    WalkedBlock walked;
+    int stateIndex = CardMapNode::kNoStateImage;
+};
+
 // The card map: the file node and one node per data block, in file order,
-// with what a build learns besides the tree.
+// with what a build learns besides the tree. A block node and its children
+// are made only when asked for (node()), so that a card of many small blocks
+// costs little memory.
 struct CardMap
 {
-    QList<CardMapNode> nodes;
+    CardMapNode fileNode;
+    QList<CardMapBlock> blocks;
     // The file header's used-sector count.
     std::int32_t lastUsedSector = 0;
     // Some block is not recorded or belongs to an unregistered instrument.
@@ -43,7 +55,11 @@ struct CardMap
     // A card without data: the map is shown whatever the caller asked.
     bool isEmptyCard() const { return lastUsedSector == 0; }
     bool mustShow(bool showFlag) const { return showFlag || isEmptyCard(); }
-    qsizetype blockCount() const { return nodes.isEmpty() ? 0 : nodes.size() - 1; }
+    qsizetype blockCount() const { return blocks.size(); }
+    // The top-level nodes in tree order: the file node, then one per block.
+    qsizetype nodeCount() const { return blocks.size() + 1; }
+    // Top-level node index: 0 the file node, k the node of block k with all its children.
+    CardMapNode node(qsizetype index) const;
 };
 
 // Reads the card data file and builds its map. FileError when the file

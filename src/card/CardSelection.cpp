@@ -11,8 +11,6 @@ namespace th {
 
 namespace {
 
-const QString kNotInitialised = QStringLiteral("SD карта не инициализирована");
-
 QString selectedLine(const DriveEntry &entry)
 {
     return QStringLiteral("Выбрано <") + entry.text() + u'>';
@@ -27,8 +25,8 @@ QStringList sectorLines(const CardVolume &volume)
 
 void reportNotInitialised(CardVolume &volume, CardSelection &result)
 {
-    volume.dialogs().error(kNotInitialised);
-    result.memoLines << kNotInitialised;
+    volume.dialogs().error(notInitialisedText());
+    result.memoLines << notInitialisedText();
     result.notInitialised = true;
 }
 
@@ -67,6 +65,11 @@ bool dataFileMatches(CardVolume &volume, const DriveEntry &entry, std::uint32_t 
 }
 
 } // namespace
+
+QString notInitialisedText()
+{
+    return QStringLiteral("SD карта не инициализирована");
+}
 
 CardSelection selectCard(CardVolume &volume)
 {

@@ -23,6 +23,9 @@ struct CardSelection
     bool initialised() const { return buttons.browse; }
 };
 
+// "SD карта не инициализирована": the card holds no card data file with its header text.
+QString notInitialisedText();
+
 // Selects the card of the volume's selected entry: opens it, checks the
 // geometry, the marker sector and the card data file's header, and fills the
 // card fields of `volume` for an initialised card. Messages go to its dialogs.

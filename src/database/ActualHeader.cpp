@@ -27,7 +27,7 @@ ActualHeader processActualHeader(const QString &cardFileName, qint64 headerSecto
     actual.thNumberString = actual.header.instrument.numberString();
     actual.productionMinute = actual.header.instrument.productionMinute();
     actual.blockStartMinute = record2DateTime(actual.header.startTime);
-    actual.blockMarkedAsRecorded = actual.header.isRecorded();
+    actual.blockMarkedAsRecorded = actual.header.hasRecordedBit();
     return actual;
 }
 

@@ -18,6 +18,7 @@ struct ActualHeader
     // 00:00 of the instrument's production day, from the card.
     DeviceMinute productionMinute = 0;
     DateTime blockStartMinute = 0.0;
+    // Bit 0 of the header's flags byte.
     bool blockMarkedAsRecorded = false;
 };
 

@@ -5,9 +5,12 @@
 #include "database/DbHeaderText.h"
 #include "database/DbRecordReader.h"
 #include "database/PosixFile.h"
+#include "database/RecordPieces.h"
 #include "database/SlotWriter.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 namespace th {
 
@@ -35,17 +38,27 @@ void DbFile::create(const DbFileHeader &header) const
     file.publish();
 }
 
+namespace {
+
+// The nine header lines of an open file; FileError naming it when they are not there.
+QStringList headerLinesOf(const PosixFile &file)
+{
+    const QStringList lines = DbHeaderText::parse(file.readAt(dbfile::kHeaderTextOffset, dbfile::kHeaderTextSize));
+    if (lines.size() < dbfile::kHeaderLineCount) {
+        throw FileError(QStringLiteral("Файл базы данных %1 повреждён: в его заголовке меньше %2 строк")
+                            .arg(file.path())
+                            .arg(dbfile::kHeaderLineCount));
+    }
+    return lines.mid(0, dbfile::kHeaderLineCount);
+}
+
+} // namespace
+
 QStringList DbFile::readHeaderLines() const
 {
     const PosixFile file(m_path, PosixFile::Mode::Read);
     const DbFileLock lock = DbFileLock::forHeaderRead(file, m_lockWait);
-    const QStringList lines = DbHeaderText::parse(file.readAt(dbfile::kHeaderTextOffset, dbfile::kHeaderTextSize));
-    if (lines.size() < dbfile::kHeaderLineCount) {
-        throw FileError(QStringLiteral("Файл базы данных %1 повреждён: в его заголовке меньше %2 строк")
-                            .arg(m_path)
-                            .arg(dbfile::kHeaderLineCount));
-    }
-    return lines.mid(0, dbfile::kHeaderLineCount);
+    return headerLinesOf(file);
 }
 
 DeviceMinute DbFile::readProductionMinute() const
@@ -132,12 +145,40 @@ qint64 growOpenFile(PosixFile &file, DeviceMinute maxMinute)
     return added;
 }
 
+qint64 copyOffset(DeviceMinute maxMinute)
+{
+    return dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute);
+}
+
 void writeCopy(PosixFile &file, DeviceMinute maxMinute, std::span<const MinuteRecord> records)
 {
     const QByteArray bytes = MinuteRecord::encodeAll(records);
-    file.writeAt(dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute), bytes.constData(),
-                 bytes.size());
+    file.writeAt(copyOffset(maxMinute), bytes.constData(), bytes.size());
 }
+
+// A transfer writes into a file only when its header is whole: a file shorter
+// than the header would otherwise grow with readings placed from a production
+// minute of 0.
+void requireReadableHeader(const PosixFile &file)
+{
+    if (file.size() < dbfile::kHeaderSize)
+        file.failTooShort();
+    headerLinesOf(file);
+}
+
+// Hands records that are all in memory over as one piece.
+class OnePiece : public RecordPieces
+{
+public:
+    explicit OnePiece(std::span<const MinuteRecord> records)
+        : m_records(records)
+    {
+    }
+    std::span<const MinuteRecord> next() override { return std::exchange(m_records, {}); }
+
+private:
+    std::span<const MinuteRecord> m_records;
+};
 
 // The caller holds the writers' lock; the header is locked only for this write.
 void writeTime(PosixFile &file, DateTime value, std::chrono::milliseconds lockWait)
@@ -150,10 +191,15 @@ void writeTime(PosixFile &file, DateTime value, std::chrono::milliseconds lockWa
 
 // The production minute is read without the header lock: it is written only at
 // creation, and header writers hold the writers' lock that the caller holds.
-int writeSlotsOf(PosixFile &file, std::span<const MinuteRecord> records, DeviceMinute lastAccepted)
+DeviceMinute productionMinuteOf(const PosixFile &file)
 {
     const QByteArray minute = file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
-    return SlotWriter::write(file, records, DbFileHeader::decodeMinute(minute.constData()), lastAccepted);
+    return DbFileHeader::decodeMinute(minute.constData());
+}
+
+int writeSlotsOf(PosixFile &file, std::span<const MinuteRecord> records, DeviceMinute lastAccepted)
+{
+    return SlotWriter::write(file, records, productionMinuteOf(file), lastAccepted);
 }
 
 } // namespace
@@ -193,18 +239,42 @@ void DbFile::writeLastWriteTime(DateTime value) const
     file.sync();
 }
 
-int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
-                          DateTime lastWriteTime, Flush flush) const
+int DbFile::writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                          DateTime lastWriteTime, Flush flush, SkippedReadings *skipped) const
 {
     PosixFile file(m_path, PosixFile::Mode::ReadWrite);
     const DbFileLock writers = DbFileLock::forWriting(file, m_lockWait);
+    requireReadableHeader(file);
+    const DeviceMinute production = productionMinuteOf(file);
     growOpenFile(file, maxMinute);
-    const int written = writeSlotsOf(file, records, lastAccepted);
-    writeCopy(file, maxMinute, records);
+    int written = 0;
+    qint64 copied = 0;
+    MinuteRecord firstCopied;
+    for (std::span<const MinuteRecord> piece = records.next(); !piece.empty(); piece = records.next()) {
+        written += SlotWriter::write(file, piece, production, lastAccepted, skipped);
+        if (maxMinute == 0)
+            continue;
+        if (copied == 0)
+            firstCopied = piece.front();
+        const QByteArray bytes = MinuteRecord::encodeAll(piece);
+        file.writeAt(copyOffset(maxMinute) + copied * dbfile::kRecordSize, bytes.constData(), bytes.size());
+        copied += static_cast<qint64>(piece.size());
+    }
+    // With a production minute of 0 the slot of maxMinute is where the copy
+    // starts; the copy is written after all slots, so its first record wins.
+    if (production == 0 && copied > 0)
+        writeCopy(file, maxMinute, {&firstCopied, 1});
     writeTime(file, lastWriteTime, m_lockWait);
     if (flush == Flush::Now)
         file.sync();
     return written;
+}
+
+int DbFile::writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                          DateTime lastWriteTime, Flush flush) const
+{
+    OnePiece piece(records);
+    return writeTransfer(piece, maxMinute, lastAccepted, lastWriteTime, flush);
 }
 
 void DbFile::flush() const

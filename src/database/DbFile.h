@@ -3,6 +3,7 @@
 #include "database/DbFileHeader.h"
 #include "database/DbFileLock.h"
 #include "database/MinuteRecord.h"
+#include "database/SkippedReadings.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,14 @@
 
 namespace th {
 
+class RecordPieces;
+
 // One instrument's database file. Every operation opens the file, does its
 // work and closes it again, so nothing stays open between user actions.
 // Writes reach the disk (fsync) before an operation returns, unless it is
 // told to leave that to flush(). Failures throw
-// FileError with a Russian message naming the file.
+// FileError with a Russian message naming the file. Writes never go through
+// a symbolic link: a database file that is one is refused.
 // Writers lock the file against other writers, and its header against
 // readers while they write it; readers of the header lock it shared (see
 // DbFileLock). A lock that stays taken for lockWait gives a "busy" FileError.
@@ -78,8 +82,17 @@ public:
 
     // A whole transfer of one block in one opening of the file: grow, write
     // the slots, the transfer copy and the last write time; flushed once at
-    // the end (with Flush::Later, by a flush() after it).
-    // Gives the number of records written into slots.
+    // the end (with Flush::Later, by a flush() after it). The records come
+    // piece by piece, each written into its slots and onto the copy before
+    // the next is taken. With maxMinute 0 no copy is written: no reading of
+    // the block lies up to lastAccepted, and a copy from offset 512 would
+    // cover the first slots. A file whose header cannot be read (shorter than
+    // 512 bytes, fewer than nine lines) is damaged: FileError naming it, and
+    // nothing written. Gives the number of records written into slots; those
+    // left out are added to skipped, when given.
+    int writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
+                      DateTime lastWriteTime, Flush flush = Flush::Now, SkippedReadings *skipped = nullptr) const;
+    // The same for records that are all in memory.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
                       DateTime lastWriteTime, Flush flush = Flush::Now) const;
     // Flushes what was written to the file to disk. Its name is on disk

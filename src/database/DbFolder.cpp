@@ -1,6 +1,7 @@
 #include "database/DbFolder.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "database/DbFileLayout.h"
 #include "database/DbFileLock.h"
 #include "database/PosixFile.h"
@@ -11,20 +12,6 @@
 #include <algorithm>
 
 namespace th {
-
-namespace {
-
-// The number string as it can be shown in a message: control characters as "?".
-QString printable(QString text)
-{
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    }
-    return text;
-}
-
-} // namespace
 
 DbFolder::DbFolder(QString folder)
     : m_folder(std::move(folder))
@@ -46,7 +33,7 @@ QString DbFolder::filePath(const QString &numberString) const
         throw FileError(QStringLiteral("Номер ТермоГигрометра \"%1\" не может быть именем файла базы данных: "
                                        "имя не должно быть пустым, \".\" или \"..\" и не должно содержать "
                                        "символов \"/\", \"\\\" и управляющих символов")
-                            .arg(printable(numberString)));
+                            .arg(printableText(numberString)));
     }
     return m_folder + QLatin1Char('/') + numberString + QLatin1String(dbfile::kFileSuffix);
 }

@@ -1,5 +1,6 @@
 #include "database/FileStructure.h"
 
+#include "common/PrintableText.h"
 #include "common/TimeBase.h"
 #include "database/DbFile.h"
 #include "database/DbFileLayout.h"
@@ -24,7 +25,10 @@ QString recordLine(const QString &label, DeviceMinute logical, DeviceMinute phys
 void addHeaderLines(const DbFile &file, QStringList &lines)
 {
     using namespace dbfile;
-    const QStringList h = file.readHeaderLines();
+    QStringList h = file.readHeaderLines();
+    // The file may hold control characters in its lines.
+    for (QString &line : h)
+        line = printableText(line);
     const DeviceMinute production = file.readProductionMinute();
     lines << QStringLiteral("Номер ТГ - ") + h[NumberLine]
           << QStringLiteral("Дата выпуска ТГ - ") + h[ProductionDateLine] + QStringLiteral(", ")

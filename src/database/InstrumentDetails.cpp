@@ -1,14 +1,16 @@
 #include "database/InstrumentDetails.h"
 
+#include "common/PrintableText.h"
 #include "database/DbFileLayout.h"
 
 namespace th {
 
 namespace {
 
+// A header line as it is shown: the file may hold control characters.
 QString lineAt(const QStringList &lines, int index)
 {
-    return lines.value(index);
+    return printableText(lines.value(index));
 }
 
 QString captioned(const QString &caption, const QString &value)

@@ -1,5 +1,7 @@
 #include "database/NewInstrumentEntry.h"
 
+#include "common/PrintableText.h"
+
 #include "database/DbHeaderText.h"
 
 namespace th {
@@ -35,7 +37,7 @@ QString NewInstrumentEntry::fieldsMissingText()
 
 QString NewInstrumentEntry::numberLabel(const QString &numberString)
 {
-    return QLatin1Char('"') + numberString + QLatin1Char('"');
+    return QLatin1Char('"') + printableText(numberString) + QLatin1Char('"');
 }
 
 } // namespace th

@@ -89,9 +89,16 @@ PosixFile::PosixFile(QString path, Mode mode)
         createBeside();
         return;
     }
-    m_fd = openRetrying(m_path, (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (m_fd < 0)
-        fail(QStringLiteral("Не удалось открыть файл базы данных"), errno);
+    // A link could lead a write to any file, outside the data folder too.
+    m_fd = openRetrying(m_path, (mode == Mode::Read ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
+    if (m_fd >= 0)
+        return;
+    if (mode == Mode::ReadWrite && errno == ELOOP) {
+        throw FileError(QStringLiteral("Файл базы данных %1 является символической ссылкой: программа не пишет "
+                                       "в файлы по ссылкам")
+                            .arg(m_path));
+    }
+    fail(QStringLiteral("Не удалось открыть файл базы данных"), errno);
 }
 
 void PosixFile::createBeside()

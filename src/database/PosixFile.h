@@ -15,6 +15,7 @@ class PosixFile : public PositionalWriter
 public:
     enum class Mode {
         Read,
+        // Refuses a symbolic link.
         ReadWrite,
         // A new file beside path, under a temporary name that no listing of
         // database files shows (path + kNewFileMark + 6 characters); publish()

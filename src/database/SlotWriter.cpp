@@ -5,7 +5,7 @@
 namespace th {
 
 int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> records,
-                      DeviceMinute productionMinute, DeviceMinute lastAccepted)
+                      DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped)
 {
     const auto accepted = [&](const MinuteRecord &r) {
         return !r.isEmpty() && r.minute >= productionMinute && r.minute <= lastAccepted;
@@ -15,6 +15,10 @@ int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> recor
     std::size_t i = 0;
     while (i < records.size()) {
         if (!accepted(records[i])) {
+            if (skipped && records[i].minute > lastAccepted)
+                ++skipped->afterLimit;
+            else if (skipped)
+                ++skipped->beforeProduction;
             ++i;
             continue;
         }

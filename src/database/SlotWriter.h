@@ -2,6 +2,7 @@
 
 #include "database/MinuteRecord.h"
 #include "database/PositionalWriter.h"
+#include "database/SkippedReadings.h"
 
 #include <span>
 
@@ -17,9 +18,10 @@ class SlotWriter
 public:
     // Writes every record whose minute lies from productionMinute to
     // lastAccepted (both included); others have no slot or are refused and
-    // are left out, as are empty records. Gives the number of records written.
+    // are left out, as are empty records. Gives the number of records written;
+    // those left out are added to skipped, when given.
     static int write(PositionalWriter &out, std::span<const MinuteRecord> records,
-                     DeviceMinute productionMinute, DeviceMinute lastAccepted);
+                     DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped = nullptr);
 };
 
 } // namespace th

@@ -4,13 +4,14 @@
 #include "common/Clock.h"
 #include "common/Errors.h"
 #include "common/UserDialogs.h"
-#include "database/BlockRecords.h"
+#include "database/BlockRecordStream.h"
 #include "database/DbFile.h"
 #include "database/DbFolder.h"
 #include "database/RegistrationAsker.h"
 #include "database/TransferProgress.h"
 #include "database/TransferTexts.h"
 
+#include <optional>
 #include <utility>
 
 namespace th {
@@ -104,14 +105,23 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
     WrittenBlock written{block, dbFilePath(),
                          {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
     try {
-        const BlockRecords stream = buildHDFile(m_cardFile, block.headerSector, m_actual.productionMinute);
         // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
         const DateTime now = toDateTime(m_clock.now());
+        const DeviceMinute lastAccepted = date2min(now) + kMinutesPerDay;
+        BlockRecordStream stream(m_cardFile, block.headerSector, m_actual.productionMinute, lastAccepted);
+        // A first pass finds the highest minute, which the growth and the copy's place need.
+        stream.readThrough();
+        const DeviceMinute maxMinute = stream.maxMinute();
+        stream.rewind();
+        SkippedReadings skipped;
         DbFile(written.dbFilePath)
-            .writeTransfer(stream.records, stream.maxMinute, date2min(now) + kMinutesPerDay, now, DbFile::Flush::Later);
+            .writeTransfer(stream, maxMinute, lastAccepted, now, DbFile::Flush::Later, &skipped);
+        skipped += stream.skipped();
         written.lines << transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute,
-                                                    stream.byteLength())
-                      << transfertext::blockWrittenOk() << transfertext::blankLine();
+                                                    stream.byteLength());
+        if (const QString line = transfertext::readingsSkipped(skipped); !line.isEmpty())
+            written.lines << line;
+        written.lines << transfertext::blockWrittenOk() << transfertext::blankLine();
     } catch (const Error &) {
         // The block's first lines are shown before the error, after those of the blocks before it.
         completeWrittenBlocks();
@@ -127,10 +137,8 @@ void Transfer::completeWrittenBlocks()
     const QList<WrittenBlock> written = std::exchange(m_written, {});
     QStringList files;
     QList<int> numbers;
-    QList<qint64> sectors;
     for (const WrittenBlock &w : written) {
         numbers << w.block.number;
-        sectors << w.block.headerSector;
         if (!files.contains(w.dbFilePath))
             files << w.dbFilePath;
     }
@@ -142,17 +150,38 @@ void Transfer::completeWrittenBlocks()
             throw;
         rethrowNotWritten(e, numbers);
     }
-    if (written.isEmpty())
-        return;
+    if (!written.isEmpty())
+        markWrittenBlocks(written, numbers);
+}
+
+void Transfer::markWrittenBlocks(const QList<WrittenBlock> &written, const QList<int> &numbers)
+{
+    std::optional<RecordedFlagWriter> flags;
+    qsizetype marked = 0;
+    QString failure;
     try {
-        setDataBlocksRecorded(m_cardFile, sectors);
+        flags.emplace(m_cardFile);
+        for (; marked < written.size(); ++marked)
+            flags->set(written.at(marked).block.headerSector);
     } catch (const Error &e) {
-        rethrowAs(e, transfertext::blockNotMarked(numbers) + e.message());
+        // The flags before this one are written; the message names the blocks from this one on.
+        failure = transfertext::blockNotMarked(numbers.mid(marked)) + e.message();
     }
-    for (const WrittenBlock &w : written) {
+    if (marked > 0) {
+        try {
+            flags->flush();
+        } catch (const Error &e) {
+            const QString unconfirmed = transfertext::blockMarkNotConfirmed(numbers.first(marked)) + e.message();
+            throw FileError(failure.isEmpty() ? unconfirmed : failure + QLatin1Char('\n') + unconfirmed);
+        }
+    }
+    // The blocks marked are complete: their lines are shown before the others' failure.
+    for (const WrittenBlock &w : written.first(marked)) {
         for (const QString &line : w.lines)
             m_progress.addLine(line);
     }
+    if (!failure.isEmpty())
+        throw FileError(failure);
 }
 
 void Transfer::failBlock(const Error &e, int blockNumber)
@@ -201,17 +230,17 @@ void Transfer::handleBlock(const TransferBlock &block)
     }
 }
 
-int Transfer::transferNewBlocks(const QList<TransferBlock> &blocks)
+int Transfer::transferNewBlocks(const QList<TransferBlock> &blocks, bool everyBlockRead)
 {
-    return transferBlocks(false, blocks);
+    return transferBlocks(false, blocks, everyBlockRead);
 }
 
-int Transfer::transferAllBlocks(const QList<TransferBlock> &blocks)
+int Transfer::transferAllBlocks(const QList<TransferBlock> &blocks, bool everyBlockRead)
 {
-    return transferBlocks(true, blocks);
+    return transferBlocks(true, blocks, everyBlockRead);
 }
 
-int Transfer::transferBlocks(bool forced, const QList<TransferBlock> &blocks)
+int Transfer::transferBlocks(bool forced, const QList<TransferBlock> &blocks, bool everyBlockRead)
 {
     m_forcedReading = forced;
     int count = 0;
@@ -233,7 +262,8 @@ int Transfer::transferBlocks(bool forced, const QList<TransferBlock> &blocks)
         return 0;
     }
     m_progress.addLine(transfertext::runFinished());
-    m_progress.addLine(transfertext::runSummary(count));
+    // Blocks after a damaged header were never seen: the run does not claim them.
+    m_progress.addLine(everyBlockRead ? transfertext::runSummary(count) : transfertext::runSummaryIncomplete(count));
     return count;
 }
 

@@ -52,10 +52,13 @@ public:
     void writeSelectedBlockToDB(const std::optional<TransferBlock> &block);
     // Runs over the blocks in map order and handles those not yet recorded
     // ("Все новые блоки", "Перенос данных"); gives the number of blocks handled.
-    int transferNewBlocks(const QList<TransferBlock> &blocks);
+    // everyBlockRead is false when blocks after the last one given could not
+    // be read (a damaged block header, a file cut short): the closing line
+    // then says so instead of that every block was written.
+    int transferNewBlocks(const QList<TransferBlock> &blocks, bool everyBlockRead = true);
     // The same over every block, recorded or not ("Все блоки"); a selected block
     // is then written again without the overwrite question.
-    int transferAllBlocks(const QList<TransferBlock> &blocks);
+    int transferAllBlocks(const QList<TransferBlock> &blocks, bool everyBlockRead = true);
 
 private:
     // A block written into its database file but not yet flushed and marked.
@@ -66,12 +69,15 @@ private:
         QStringList lines;
     };
 
-    int transferBlocks(bool forced, const QList<TransferBlock> &blocks);
+    int transferBlocks(bool forced, const QList<TransferBlock> &blocks, bool everyBlockRead);
     void handleBlock(const TransferBlock &block);
     void writeBlockUnflushed(const TransferBlock &block);
     // Flushes the database files of the written blocks, only then marks the
     // blocks on the card (one flush of the card), and shows their lines.
     void completeWrittenBlocks();
+    // Sets the blocks' recorded flags and shows the lines of those marked; a
+    // failure names exactly the blocks whose flags were not written.
+    void markWrittenBlocks(const QList<WrittenBlock> &written, const QList<int> &numbers);
     // Completes the blocks written so far, then throws the error of a block
     // that was not written.
     [[noreturn]] void failBlock(const Error &e, int blockNumber);

@@ -1,5 +1,7 @@
 #include "database/TransferTexts.h"
 
+#include "common/PrintableText.h"
+
 #include <QStringList>
 
 namespace th::transfertext {
@@ -33,7 +35,8 @@ QString blockStarted(int blockNumber)
 
 QString blockWritten(const QString &numberString, DateTime blockStart, qint64 byteLength)
 {
-    return QStringLiteral("Блок данных с Термогигрометра ") + numberString + QStringLiteral("  (начало блока ")
+    return QStringLiteral("Блок данных с Термогигрометра ") + printableText(numberString)
+           + QStringLiteral("  (начало блока ")
            + dateTimeText(blockStart) + QStringLiteral(") длина записанного блока - ") + QString::number(byteLength)
            + QStringLiteral(" байт");
 }
@@ -41,6 +44,23 @@ QString blockWritten(const QString &numberString, DateTime blockStart, qint64 by
 QString blockWrittenOk()
 {
     return QStringLiteral("Блок успешно записан");
+}
+
+QString readingsSkipped(const SkippedReadings &skipped)
+{
+    QStringList parts;
+    if (skipped.afterLimit > 0) {
+        parts << QStringLiteral("позже 00:00 завтрашнего дня - %1 (их перенесёт \"Все блоки\", когда часы ПК "
+                                "и ТГ будут верны)")
+                     .arg(skipped.afterLimit);
+    }
+    if (skipped.beforeProduction > 0)
+        parts << QStringLiteral("раньше дня выпуска ТГ - %1").arg(skipped.beforeProduction);
+    if (skipped.withoutMinute > 0)
+        parts << QStringLiteral("до первой установки времени в блоке - %1").arg(skipped.withoutMinute);
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Не записаны показания: ") + parts.join(QStringLiteral(", "));
 }
 
 QString blankLine()
@@ -55,7 +75,7 @@ QString noBlockSelected()
 
 QString registerQuestion(const QString &numberString)
 {
-    return registerPrefix() + numberString + registerSuffix();
+    return registerPrefix() + printableText(numberString) + registerSuffix();
 }
 
 bool isRegisterQuestion(const QString &text)
@@ -83,6 +103,12 @@ QString runSummary(int count)
     return QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: %1.").arg(count);
 }
 
+QString runSummaryIncomplete(int count)
+{
+    return QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: %1.")
+        .arg(count);
+}
+
 QString blockNotWritten(const QList<int> &blockNumbers)
 {
     if (blockNumbers.size() == 1) {
@@ -100,6 +126,18 @@ QString blockNotMarked(const QList<int> &blockNumbers)
             .arg(blockNumbers.first());
     }
     return QStringLiteral("Блоки данных %1 записаны в базу данных, но не отмечены на карте как записанные: ")
+        .arg(numberList(blockNumbers));
+}
+
+QString blockMarkNotConfirmed(const QList<int> &blockNumbers)
+{
+    if (blockNumbers.size() == 1) {
+        return QStringLiteral("Блок данных №%1 записан в базу данных и отмечен на карте, но отметка не "
+                              "подтверждена картой: ")
+            .arg(blockNumbers.first());
+    }
+    return QStringLiteral("Блоки данных %1 записаны в базу данных и отмечены на карте, но отметки не "
+                          "подтверждены картой: ")
         .arg(numberList(blockNumbers));
 }
 

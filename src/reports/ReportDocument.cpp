@@ -2,6 +2,8 @@
 
 #include "common/Errors.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,6 +39,9 @@ void ReportDocument::save()
     const QByteArray &bytes = m_buffer.data();
     QSaveFile file(m_fileName);
     if (!drawn || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The empty file that took the report's name is given up, so no empty report stays behind.
+        if (const QFileInfo target(m_fileName); target.isFile() && target.size() == 0)
+            QFile::remove(m_fileName);
         throw FileError(QStringLiteral("Ошибка записи файла отчёта %1: %2")
                             .arg(m_fileName, file.errorString()));
     }

@@ -3,13 +3,18 @@
 #include "common/Clock.h"
 #include "common/TimeBase.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace th {
 
 namespace {
 
 const QString kPdfSuffix = QStringLiteral(".pdf");
+constexpr mode_t kNewFileMode = 0644;
 
 bool isStampSeparator(QChar c)
 {
@@ -47,10 +52,20 @@ QString reportBaseName(const QString &pdfDir, const QString &prefix)
 QString uniquePdfName(const QString &base, const QString &serialNumber, const Clock &clock)
 {
     const QString name = base + fileNamePart(serialNumber) + QLatin1Char('_') + dateStamp(clock);
-    QString candidate = name + kPdfSuffix;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = name + QStringLiteral("(%1)").arg(n) + kPdfSuffix;
-    return candidate;
+    for (int n = 0;; ++n) {
+        const QString candidate = (n == 0 ? name : name + QStringLiteral("(%1)").arg(n)) + kPdfSuffix;
+        // Looking for a free name and taking it are one step, so that reports
+        // made at the same moment (two windows, two commands) never share a file.
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              kNewFileMode);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        // Only a name that is taken is passed over; saving the report tells any other failure.
+        if (errno != EEXIST)
+            return candidate;
+    }
 }
 
 } // namespace th

@@ -17,8 +17,11 @@ QString dateStamp(const Clock &clock);
 QString reportBaseName(const QString &pdfDir, const QString &prefix);
 
 // base + serial number + "_" + date stamp + ".pdf"; when that file exists,
-// "(1)", "(2)", ... go before ".pdf", the first that names no file. A "/", "\\" or
-// control character of the serial number becomes "_", so the file stays in its folder.
+// "(1)", "(2)", ... go before ".pdf", the first that names no file. The file is
+// created (empty, exclusively) as the name is found, so that another window or
+// program making a report at the same moment takes the next name; the report
+// is saved into it. A "/", "\\" or control character of the serial number
+// becomes "_", so the file stays in its folder.
 QString uniquePdfName(const QString &base, const QString &serialNumber, const Clock &clock);
 
 } // namespace th

@@ -5,7 +5,7 @@
 #include "database/SimulatedTransfer.h"
 
 #include "card/BlockWalk.h"
-#include "database/BlockRecords.h"
+#include "database/BlockRecordStream.h"
 #include "database/DbFile.h"
 #include "database/DbFileDamage.h"
 #include "database/LastRecordSearch.h"
@@ -89,7 +89,7 @@ TEST_F(CutShortFilesTest, CardFileCutInABlock)
     EXPECT_EQ(walkDamageText(walk, cardFile()), damage);
     // The cut block itself is refused whole rather than half transferred.
     try {
-        buildHDFile(cardFile(), cutBlock, 0);
+        BlockRecordStream(cardFile(), cutBlock, 0, 0).readThrough();
         ADD_FAILURE() << "the cut block was read";
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().contains(cardFile())) << e.message().toStdString();

@@ -32,8 +32,8 @@ struct CardMapBuild : ::testing::Test, CardMapFixture
     static QList<int> states(const CardMap &map)
     {
         QList<int> out;
-        for (qsizetype i = 1; i < map.nodes.size(); ++i)
-            out << map.nodes.at(i).stateIndex;
+        for (qsizetype i = 1; i < map.nodeCount(); ++i)
+            out << map.node(i).stateIndex;
         return out;
     }
 };
@@ -42,8 +42,8 @@ TEST_F(CardMapBuild, FileNodeAndBlockTreeHoldEveryTextInOrder)
 {
     const CardMap map = build(threeBlocks(), registeredAmong({kFirstInstrument, kSecondInstrument}));
 
-    ASSERT_EQ(map.nodes.size(), 4);
-    EXPECT_EQ(cardMapLines(map.nodes.mid(0, 2)),
+    ASSERT_EQ(map.nodeCount(), 4);
+    EXPECT_EQ(cardMapLines({map.node(0), map.node(1)}),
               QStringList({
                   QStringLiteral("Файл \"") + cardPath() + u'"',
                   "  Начальный сектор файла - 4128",
@@ -71,17 +71,17 @@ TEST_F(CardMapBuild, FileNodeAndBlockTreeHoldEveryTextInOrder)
                   "    Начальный сектор блока - 1",
                   "  Блок данных был записан на диск -      Да",
               }));
-    EXPECT_EQ(map.nodes.at(2).text, QStringLiteral("2 Данные с ТГ №TH-02_____005678"));
-    EXPECT_EQ(map.nodes.at(3).text, QStringLiteral("3 Данные с ТГ №TH-01_____001234"));
-    EXPECT_EQ(map.nodes.at(3).children.last().text, QStringLiteral("Блок данных был записан на диск -      Нет"));
-    EXPECT_EQ(map.nodes.at(3).children.at(5).children.first().text, QStringLiteral("Всего точек данных - 170"));
-    EXPECT_EQ(map.nodes.at(3).children.at(1).text, QStringLiteral("Время конца блока - 11.02.2019 12:54:00"));
+    EXPECT_EQ(map.node(2).text, QStringLiteral("2 Данные с ТГ №TH-02_____005678"));
+    EXPECT_EQ(map.node(3).text, QStringLiteral("3 Данные с ТГ №TH-01_____001234"));
+    EXPECT_EQ(map.node(3).children.last().text, QStringLiteral("Блок данных был записан на диск -      Нет"));
+    EXPECT_EQ(map.node(3).children.at(5).children.first().text, QStringLiteral("Всего точек данных - 170"));
+    EXPECT_EQ(map.node(3).children.at(1).text, QStringLiteral("Время конца блока - 11.02.2019 12:54:00"));
 
-    const QList<qint64> sectors{map.nodes.at(1).headerSector, map.nodes.at(2).headerSector,
-                                map.nodes.at(3).headerSector};
+    const QList<qint64> sectors{map.node(1).headerSector, map.node(2).headerSector,
+                                map.node(3).headerSector};
     EXPECT_EQ(sectors, QList<qint64>({1, 4, 5}));
-    EXPECT_EQ(map.nodes.at(3).headerPosition(), 5 * 512);
-    EXPECT_FALSE(map.nodes.first().isBlock());
+    EXPECT_EQ(map.node(3).headerPosition(), 5 * 512);
+    EXPECT_FALSE(map.node(0).isBlock());
     EXPECT_EQ(map.lastUsedSector, 7);
     EXPECT_EQ(map.blockCount(), 3);
 }
@@ -128,7 +128,7 @@ TEST_F(CardMapBuild, AnyNonzeroFlagCountsAsRecorded)
     b.appendBlock(h, readings(1));
     const CardMap map = build(b, registeredAmong({kFirstInstrument}));
     EXPECT_EQ(states(map), QList<int>{CardMapNode::kNoStateImage});
-    EXPECT_EQ(map.nodes.at(1).children.last().text, QStringLiteral("Блок данных был записан на диск -      Да"));
+    EXPECT_EQ(map.node(1).children.last().text, QStringLiteral("Блок данных был записан на диск -      Да"));
 }
 
 TEST_F(CardMapBuild, EmptyCardHasTheFileNodeAloneAndIsShownAnyway)
@@ -143,8 +143,8 @@ TEST_F(CardMapBuild, EmptyCardHasTheFileNodeAloneAndIsShownAnyway)
         return false;
     });
 
-    ASSERT_EQ(map.nodes.size(), 1);
-    EXPECT_EQ(map.nodes.first().children.size(), 3);
+    ASSERT_EQ(map.nodeCount(), 1);
+    EXPECT_EQ(map.node(0).children.size(), 3);
     EXPECT_TRUE(map.isEmptyCard());
     EXPECT_TRUE(map.mustShow(false));
     EXPECT_FALSE(map.newBlocks);
@@ -171,8 +171,8 @@ TEST_F(CardMapBuild, DamagedLengthsGiveNegativeDataPoints)
     for (int i = 0; i < 4; ++i)
         b.appendSector(QByteArray(512, '\0'));
     const CardMap map = build(b, registeredAmong({}));
-    ASSERT_EQ(map.nodes.size(), 2);
-    const CardMapNode &data = map.nodes.at(1).children.at(5);
+    ASSERT_EQ(map.nodeCount(), 2);
+    const CardMapNode data = map.node(1).children.at(5);
     EXPECT_EQ(data.text, QStringLiteral("Блок данных"));
     EXPECT_EQ(data.children.at(0).text, QStringLiteral("Всего точек данных - -1"));
     EXPECT_EQ(data.children.at(1).text, QStringLiteral("Длина данных в байтах - 0"));
@@ -196,7 +196,7 @@ TEST_F(CardMapBuild, WalkEndingWithoutMagicKeepsEarlierBlocksAndTheTestedSector)
     bytes[5 * 512] = 'x'; // the third header loses its magic
     write(bytes);
     const CardMap map = buildCardMap(cardPath(), kSectors, registeredAmong({}));
-    ASSERT_EQ(map.nodes.size(), 3);
+    ASSERT_EQ(map.nodeCount(), 3);
     EXPECT_EQ(map.thNumberString, kSecondInstrument);
     EXPECT_EQ(map.blockHeaderBuffer, bytes.mid(5 * 512, 512));
     EXPECT_EQ(map.lastUsedSector, 100);

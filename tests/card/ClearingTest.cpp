@@ -108,6 +108,27 @@ TEST_F(ClearingFixture, MissingFileIsAFileError)
     EXPECT_THROW(clearCardData(volume, sink), FileError);
 }
 
+// The file was replaced after the card was selected: what is there now is not
+// a card data file, and clearing it would destroy someone else's bytes.
+TEST_F(ClearingFixture, AFileWithoutTheHeaderTextIsRefusedAndKept)
+{
+    QByteArray other = original;
+    other.replace(0, 11, "not a card!");
+    QFile file(image.dataFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(other), other.size());
+    file.close();
+    try {
+        clearCardData(volume, sink);
+        ADD_FAILURE() << "the file was cleared";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл \"%1\" не является файлом данных карты")
+                                               .arg(image.dataFilePath())))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(fileBytes() == other);
+}
+
 TEST(Clearing, NoCardSelected)
 {
     ScriptedDialogs dialogs;

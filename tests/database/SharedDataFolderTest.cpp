@@ -1,10 +1,10 @@
+#include "CollectedStream.h"
 #include "DbTestFile.h"
 
 #include "card/BlockWalk.h"
 #include "card/CardFileLayout.h"
 #include "card/CardSimulator.h"
 #include "common/TimeBase.h"
-#include "database/BlockRecords.h"
 #include "database/DbFile.h"
 #include "database/DbFileLayout.h"
 #include "database/DbFileLock.h"
@@ -129,7 +129,7 @@ protected:
         int misplaced = 0;
         for (const QString &card : {cardA(), cardB()}) {
             for (const WalkedBlock &b : walkBlocks(cardFile(card)).blocks) {
-                for (const MinuteRecord &r : buildHDFile(cardFile(card), b.headerSector, production).records) {
+                for (const MinuteRecord &r : test::collectStream(cardFile(card), b.headerSector, production).records) {
                     const qint64 offset = dbfile::slotOffset(r.minute, production);
                     ASSERT_LE(offset + dbfile::kRecordSize, db.size());
                     misplaced += MinuteRecord::decode(db.constData() + offset) == r ? 0 : 1;

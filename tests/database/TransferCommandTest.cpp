@@ -1,6 +1,7 @@
 #include "card/BlockWalk.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -141,4 +142,60 @@ TEST_F(TransferCommandTest, BadUseAndErrorsGiveTheirExitCodes)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_EQ(recordedFlags(), (QList<bool>{false, false}));
+}
+
+// The card's file is damaged after its first block: the run transfers the
+// first block and says that it could not read all of them, never that all
+// blocks were written.
+TEST_F(TransferCommandTest, ADamagedBlockHeaderEndsTheRunWithoutClaimingEveryBlock)
+{
+    const QString cardFile = QDir(card()).filePath(QStringLiteral("TH_Data.bin"));
+    const qint64 second = walkBlocks(cardFile).blocks.at(1).headerSector;
+    QFile file(cardFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(second * 512 + 8));
+    ASSERT_EQ(file.write(QByteArray(4, '\0')), 4); // block length 0
+    file.close();
+
+    const CommandRun r = run(QStringList{QStringLiteral("transfer"), card()} + kRegistration);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Файл \"%1\" повреждён: в заголовке блока данных в секторе %2 длина "
+                                              "блока 0; блоки данных с этого сектора не прочитаны")
+                                   .arg(cardFile)
+                                   .arg(second));
+    EXPECT_EQ(r.out.at(2), QStringLiteral("Начата запись блока №1"));
+    EXPECT_EQ(r.out.mid(r.out.size() - 2),
+              (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
+                           QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
+    for (const QString &line : r.out)
+        EXPECT_FALSE(line.contains(QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО")));
+    EXPECT_EQ(recordedFlags(), QList<bool>{true});
+
+    // With nothing new left before the damage, the run still ends with what it could not read.
+    const CommandRun again = run({QStringLiteral("transfer"), card()});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.out, QStringList{QStringLiteral("Нет новых блоков для сохранения на ПК")});
+    EXPECT_TRUE(again.err.contains(QStringLiteral("блоки данных с этого сектора не прочитаны")));
+}
+
+// A flags byte of 2 has bit 0 clear: the block is not transferred yet, though
+// the card map, which counts any nonzero byte, shows it as written.
+TEST_F(TransferCommandTest, AFlagsByteOfTwoIsABlockNotYetTransferred)
+{
+    const QString cardFile = QDir(card()).filePath(QStringLiteral("TH_Data.bin"));
+    const QList<WalkedBlock> blocks = walkBlocks(cardFile).blocks;
+    QFile file(cardFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (const WalkedBlock &b : blocks) {
+        ASSERT_TRUE(file.seek(b.headerSector * 512 + 12));
+        ASSERT_EQ(file.write(QByteArray(1, '\2')), 1);
+    }
+    file.close();
+    const CommandRun map = run({QStringLiteral("map"), card()});
+    EXPECT_EQ(map.out.count(QStringLiteral("  Блок данных был записан на диск -      Да")), 2);
+
+    const CommandRun r = run(QStringList{QStringLiteral("transfer"), card()} + kRegistration);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.last(), QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 2."));
+    EXPECT_EQ(run({QStringLiteral("details"), kNumber}).out.last(), QStringLiteral("по: 02.03.2019"));
 }

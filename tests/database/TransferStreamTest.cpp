@@ -1,8 +1,9 @@
+#include "CollectedStream.h"
 #include "TransferTestCard.h"
 
 #include "common/Errors.h"
 #include "database/ActualHeader.h"
-#include "database/BlockRecords.h"
+#include "database/BlockRecordStream.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,13 @@ struct StreamCase
     DeviceMinute maxMinute;
 };
 
-BlockRecords streamOf(const QList<Word48> &words)
+CollectedStream streamOf(const QList<Word48> &words)
 {
     TransferFolders folders;
     CardFileBuilder builder;
     const qint64 sector = builder.appendBlock(headerFor(TestInstrument{}, words), words);
     folders.writeCard(builder);
-    return buildHDFile(folders.cardFile(), sector, kProduction);
+    return collectStream(folders.cardFile(), sector, kProduction);
 }
 
 } // namespace
@@ -77,18 +78,18 @@ TEST(TransferStream, ReadingsBecomeMinuteRecords)
     };
     for (const StreamCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const BlockRecords stream = streamOf(c.words);
+        const CollectedStream stream = streamOf(c.words);
         EXPECT_EQ(stream.records, c.records);
         EXPECT_EQ(stream.maxMinute, c.maxMinute);
-        EXPECT_EQ(stream.byteLength(), static_cast<qint64>(c.records.size()) * 16);
+        EXPECT_EQ(stream.byteLength, static_cast<qint64>(c.records.size()) * 16);
     }
 }
 
 TEST(TransferStream, MinuteAndRangeCarryOverFromSectorToSector)
 {
     const int count = 3 * cardfile::kWordsPerSector + 10;
-    const BlockRecords stream = streamOf(wordsFrom(kStart, count));
-    ASSERT_EQ(stream.nRec(), static_cast<std::size_t>(count));
+    const CollectedStream stream = streamOf(wordsFrom(kStart, count));
+    ASSERT_EQ(stream.records.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(stream.records[static_cast<std::size_t>(i)], recordOf(kStart + i, static_cast<int>(kStart) + i)) << i;
     EXPECT_EQ(stream.maxMinute, kStart + count - 1);
@@ -103,7 +104,7 @@ TEST(TransferStream, ABlockRunningPastTheEndOfTheFileIsRefused)
     header.blockLength = 1000;
     const qint64 sector = builder.appendBlock(header, words);
     folders.writeCard(builder);
-    EXPECT_THROW(buildHDFile(folders.cardFile(), sector, kProduction), FileError);
+    EXPECT_THROW(collectStream(folders.cardFile(), sector, kProduction), FileError);
 }
 
 TEST(TransferStream, ActualHeaderGivesWhatTheTransferNeeds)
@@ -136,4 +137,66 @@ TEST(TransferStream, ActualHeaderRefusesDamagedHeaders)
     EXPECT_THROW(processActualHeader(folders.cardFile(), badDateSector), ConversionError);
     EXPECT_THROW(processActualHeader(folders.cardFile(), badDateSector + 1), FileError); // a data sector
     EXPECT_THROW(processActualHeader(folders.root.filePath(QStringLiteral("missing.bin")), 1), FileError);
+}
+
+// A block of many pieces reads as one stream, twice alike; readings after the
+// last accepted minute stay in the stream but do not raise its highest minute.
+TEST(TransferStream, PiecesOfALongBlockReadAsOneStreamAgainAndAgain)
+{
+    const int count = 3 * BlockRecordStream::kSectorsPerPiece * cardfile::kWordsPerSector;
+    QList<Word48> words{readingWord(0), settingAt(kProduction - 1)};
+    words += wordsFrom(kStart, count);
+    TransferFolders folders;
+    CardFileBuilder builder;
+    const qint64 sector = builder.appendBlock(headerFor(TestInstrument{}, words), words);
+    folders.writeCard(builder);
+    const DeviceMinute lastAccepted = kStart + 1000;
+
+    BlockRecordStream stream(folders.cardFile(), sector, kProduction, lastAccepted);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        int pieces = 0;
+        qint64 seen = 0;
+        for (std::span<const MinuteRecord> piece = stream.next(); !piece.empty(); piece = stream.next()) {
+            ++pieces;
+            for (const MinuteRecord &r : piece) {
+                ASSERT_EQ(r, recordOf(kStart + static_cast<DeviceMinute>(seen), static_cast<int>(kStart + seen)));
+                ++seen;
+            }
+        }
+        EXPECT_GE(pieces, 3);
+        EXPECT_EQ(seen, count);
+        EXPECT_EQ(stream.recordCount(), count);
+        EXPECT_EQ(stream.maxMinute(), lastAccepted);
+        EXPECT_EQ(stream.skipped(), (SkippedReadings{1, 0, 0}));
+        stream.rewind();
+    }
+}
+
+// The transfer's two passes: one that counts, one that gives the records, for
+// a block of one piece (kept from the first pass) and one of several.
+TEST(TransferStream, ACountingPassThenTheRecordsAsAWholePassGives)
+{
+    for (const int count : {100, static_cast<int>(2 * BlockRecordStream::kSectorsPerPiece * cardfile::kWordsPerSector)}) {
+        SCOPED_TRACE(count);
+        const QList<Word48> words = wordsFrom(kStart, count);
+        TransferFolders folders;
+        CardFileBuilder builder;
+        const qint64 sector = builder.appendBlock(headerFor(TestInstrument{}, words), words);
+        folders.writeCard(builder);
+        const CollectedStream whole = collectStream(folders.cardFile(), sector, kProduction, kStart + 50);
+
+        BlockRecordStream stream(folders.cardFile(), sector, kProduction, kStart + 50);
+        stream.readThrough();
+        EXPECT_EQ(stream.recordCount(), count);
+        EXPECT_EQ(stream.maxMinute(), kStart + 50);
+        stream.rewind();
+        std::vector<MinuteRecord> records;
+        for (std::span<const MinuteRecord> piece = stream.next(); !piece.empty(); piece = stream.next())
+            records.insert(records.end(), piece.begin(), piece.end());
+        EXPECT_TRUE(records == whole.records);
+        EXPECT_EQ(stream.recordCount(), count);
+        EXPECT_EQ(stream.maxMinute(), whole.maxMinute);
+        EXPECT_EQ(stream.skipped(), whole.skipped);
+    }
 }

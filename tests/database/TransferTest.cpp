@@ -202,10 +202,81 @@ TEST_F(TransferTest, SlotsFromTheProductionMinuteUpToMidnightTomorrow)
         SCOPED_TRACE(c.name);
         const QByteArray slot = bytes.mid(slotOf(c.minute), 16);
         EXPECT_EQ(slot, c.placed ? recordBytes(c.minute, c.minute) : QByteArray(16, '\0'));
-        // Every reading is in the transfer copy of its block.
-        EXPECT_EQ(bytes.mid(512 + 16 * static_cast<qint64>(c.minute), 16), recordBytes(c.minute, c.minute));
+        // A placed reading is in the transfer copy of its block; a refused one
+        // has no copy out at its own minute, so the file does not grow for it.
+        const QByteArray copy = bytes.mid(512 + 16 * static_cast<qint64>(c.minute), 16);
+        if (c.placed)
+            EXPECT_EQ(copy, recordBytes(c.minute, c.minute));
+        else
+            EXPECT_EQ(copy.count('\0'), copy.size());
     }
     EXPECT_EQ(bytes.mid(512, 16), recordBytes(kProduction, kProduction));
+}
+
+TEST_F(TransferTest, ReadingsLeftOutAreToldPerBlockAndAllBlocksBringsTheLateOnesInOnceTheClockIsRight)
+{
+    // Block 1 runs from 23:00 today past 00:00 tomorrow (a PC clock set back);
+    // block 2 has a reading before any time setting and two before the
+    // production day; block 3 leaves nothing out.
+    const DeviceMinute lateStart = minuteOf(kNow.date(), 23, 0);
+    addBlock(wordsFrom(lateStart, 120));
+    addBlock({readingWord(1), settingAt(kProduction - 2), readingWord(2), readingWord(3), readingWord(4)});
+    addBlock(wordsFrom(kStart, 3));
+    writeCard();
+    const QString late = QStringLiteral("Не записаны показания: позже 00:00 завтрашнего дня - 59 (их перенесёт "
+                                        "\"Все блоки\", когда часы ПК и ТГ будут верны)");
+    const QString early =
+        QStringLiteral("Не записаны показания: раньше дня выпуска ТГ - 2, до первой установки времени в блоке - 1");
+    const auto lineAfterLength = [&](int block) {
+        const qsizetype started = progress.lines.indexOf(QStringLiteral("Начата запись блока №%1").arg(block));
+        return progress.lines.value(started + 2);
+    };
+
+    transfer().transferNewBlocks(blocks);
+    EXPECT_EQ(lineAfterLength(1), late);
+    EXPECT_EQ(lineAfterLength(2), early);
+    EXPECT_EQ(lineAfterLength(3), QStringLiteral("Блок успешно записан"));
+    EXPECT_EQ(progress.lines.last(), QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 3."));
+    EXPECT_EQ(folders.recordedFlag(blocks.at(0).headerSector), 1) << "marked as it always was";
+    const DeviceMinute midnight = minuteOf(kNow.date().addDays(1));
+    EXPECT_EQ(db().mid(slotOf(midnight), 16), recordBytes(midnight, static_cast<int>(midnight)));
+    EXPECT_EQ(db().mid(slotOf(midnight + 1), 16).count('\0'), 16);
+
+    // Two days on, "Все блоки" takes every block again: the late readings go in.
+    clock.current = kNow.addDays(2);
+    progress.lines.clear();
+    transfer().transferAllBlocks(blocks);
+    EXPECT_EQ(lineAfterLength(1), QStringLiteral("Блок успешно записан"));
+    EXPECT_EQ(lineAfterLength(2), early);
+    const QByteArray bytes = db();
+    for (DeviceMinute m = lateStart; m < lateStart + 120; ++m)
+        ASSERT_EQ(bytes.mid(slotOf(m), 16), recordBytes(m, static_cast<int>(m))) << m;
+}
+
+TEST_F(TransferTest, OnlyBitZeroOfTheFlagsByteMarksABlockRecorded)
+{
+    registerInstrument();
+    struct Case
+    {
+        std::uint8_t flags;
+        bool transferred;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {0xFE, true}};
+    for (const Case &c : cases) {
+        const QList<Word48> words = wordsFrom(kStart + 10 * static_cast<DeviceMinute>(blocks.size()), 2);
+        BlockHeader h = headerFor(TestInstrument{}, words);
+        h.recordedFlag = c.flags;
+        blocks.append({static_cast<int>(blocks.size()) + 1, builder.appendBlock(h, words)});
+    }
+    writeCard();
+    EXPECT_EQ(transfer().transferNewBlocks(blocks), 3);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(cases[i].flags));
+        const DeviceMinute first = kStart + 10 * static_cast<DeviceMinute>(i);
+        EXPECT_EQ(db().mid(slotOf(first), 16) == recordBytes(first, static_cast<int>(first)), cases[i].transferred);
+        // A transferred block's flags byte becomes 1; the others keep theirs.
+        EXPECT_EQ(folders.recordedFlag(blocks.at(i).headerSector), cases[i].transferred ? 1 : cases[i].flags);
+    }
 }
 
 TEST_F(TransferTest, TheLaterOfTwoReadingsOfOneMinuteWins)

@@ -2,11 +2,16 @@
 #include "QtPrinters.h"
 #include "ReportFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +35,9 @@ struct CommandRun
 class ReportCommandTest : public test::ReportFixture
 {
 protected:
-    CommandRun run(const QStringList &arguments)
+    // Starts the command; finished() waits for it.
+    void start(QProcess &process, const QStringList &arguments)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -44,12 +49,23 @@ protected:
                       QStringList{QStringLiteral("--settings"), settingsFile(), QStringLiteral("--data"), dataDir,
                                   QStringLiteral("--pdf-dir"), pdfDir}
                           + arguments);
+    }
+
+    static CommandRun finished(QProcess &process)
+    {
         EXPECT_TRUE(process.waitForFinished(120'000));
         CommandRun r;
         r.code = process.exitCode();
         r.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         r.err = QString::fromUtf8(process.readAllStandardError());
         return r;
+    }
+
+    CommandRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        start(process, arguments);
+        return finished(process);
     }
 
     QString settingsFile() const { return root.filePath(QStringLiteral("thservice.ini")); }
@@ -117,6 +133,44 @@ TEST_F(ReportCommandTest, GraphOfADayAndOfAPeriod)
     ASSERT_EQ(period.lines.size(), 2);
     EXPECT_NE(period.lines[0], period.lines[1]);
     EXPECT_NE(period.lines[0], day.lines[0]);
+}
+
+// Reports started at the same moment, by separate programs, each get a file of
+// their own: the free name is taken as it is found.
+TEST_F(ReportCommandTest, ReportsMadeAtTheSameMomentNeverShareAFile)
+{
+    constexpr int kDays = 4;
+    writeSteadyDays(kDay, kDays);
+    std::vector<std::unique_ptr<QProcess>> processes;
+    // What each report's page must say: its own day or period.
+    QStringList titles;
+    for (int round = 0; round < 2; ++round) {
+        for (int d = 0; d < kDays; ++d) {
+            const QString day = kDay.addDays(d).toString(Qt::ISODate);
+            titles << QStringLiteral("Графическое представление данных за ") + shortDateText(kDay.addDays(d));
+            processes.push_back(std::make_unique<QProcess>());
+            start(*processes.back(), {QStringLiteral("graph"), kNumber, QStringLiteral("--day"), day});
+            titles << QStringLiteral("по ") + shortDateText(kDay.addDays(d));
+            processes.push_back(std::make_unique<QProcess>());
+            start(*processes.back(),
+                  {QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), day, QStringLiteral("--to"), day});
+        }
+    }
+    QStringList files;
+    for (const auto &process : processes) {
+        const CommandRun r = finished(*process);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        ASSERT_EQ(r.lines.size(), 1);
+        files << r.lines.first();
+    }
+    EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()).size(), files.size()) << files.join(u' ').toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList(QDir::Files).size(), files.size()) << "a report file too many or too few";
+    if (!test::popplerAvailable())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files.at(i).toStdString());
+        EXPECT_TRUE(test::pdfText(files.at(i)).contains(titles.at(i)));
+    }
 }
 
 TEST_F(ReportCommandTest, PeriodMessagesGoToStandardError)

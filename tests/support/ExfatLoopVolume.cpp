@@ -2,6 +2,12 @@
 
 #include "SystemTool.h"
 
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace th::test {
 
@@ -48,6 +54,28 @@ bool ExfatLoopVolume::unmount()
     if (m_mounted)
         m_mounted = !unmountPatiently(mountPoint());
     return !m_mounted;
+}
+
+bool ExfatLoopVolume::pull()
+{
+    if (!m_mounted)
+        return false;
+    // The exfat-fuse process of this volume: the one started with its device and mount point.
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString &pid : processes) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        if (!arguments.contains(QFile::encodeName(device())) || !arguments.contains(QFile::encodeName(mountPoint())))
+            continue;
+        if (::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL) != 0)
+            return false;
+        for (int wait = 0; wait < 100 && QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(pid)); ++wait)
+            QThread::msleep(20);
+        return true;
+    }
+    return false;
 }
 
 ExfatLoopVolume::~ExfatLoopVolume()

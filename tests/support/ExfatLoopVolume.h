@@ -30,6 +30,11 @@ public:
     bool unmount();
     // Mounts the volume again at the same place; true when mounted.
     bool mount(QString *output = nullptr);
+    // Takes the card out under a program that is using it: the volume's file
+    // system process ends at once, so every further operation on the mount
+    // fails, as with a card pulled from its reader. What reached the device
+    // before stays; unmount() and mount() bring the card back. True when done.
+    bool pull();
 
 private:
     QTemporaryDir m_dir;

@@ -8,9 +8,12 @@
 #include "app/ui/TfMain.h"
 #include "app/ui/WindowContext.h"
 #include "common/Clock.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QTranslator>
+
+#include <optional>
 
 namespace th {
 
@@ -21,8 +24,15 @@ int runWindows(QApplication &app, const GlobalOptions &options)
 
     const SystemClock clock;
     MessageBoxDialogs dialogs;
-    TIniParameters ini(settingsFilePath(options.settingsFile));
-    WindowContext context{dialogs, clock, ini, options};
+    // A settings file that cannot be used is told before any window opens.
+    std::optional<TIniParameters> ini;
+    try {
+        ini.emplace(settingsFilePath(options.settingsFile));
+    } catch (const Error &e) {
+        dialogs.error(e.message());
+        return 1;
+    }
+    WindowContext context{dialogs, clock, *ini, options};
 
     ProgramWindows windows(context);
     QObject::connect(&windows.main(), &TfMain::closed, &app, &QApplication::quit);

@@ -43,13 +43,13 @@ QTreeWidgetItem *makeItem(const CardMapNode &node, const StateIcons &icons)
 
 } // namespace
 
-void fillCardMapTree(QTreeWidget &tree, const QList<CardMapNode> &nodes)
+void fillCardMapTree(QTreeWidget &tree, const CardMap &map)
 {
     const StateIcons icons;
     QList<QTreeWidgetItem *> items;
-    items.reserve(nodes.size());
-    for (const CardMapNode &node : nodes)
-        items.append(makeItem(node, icons));
+    items.reserve(map.nodeCount());
+    for (qsizetype k = 0; k < map.nodeCount(); ++k)
+        items.append(makeItem(map.node(k), icons));
 
     tree.setUpdatesEnabled(false);
     tree.clear();

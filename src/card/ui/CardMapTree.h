@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/CardMap.h"
 #include "card/CardMapNode.h"
 
 #include <QList>
@@ -15,9 +16,9 @@ namespace th {
 constexpr int kHeaderSectorRole = Qt::UserRole;
 constexpr int kStateImageRole = Qt::UserRole + 1;
 
-// Replaces the tree's items by the nodes, in one batch with updates off, so
-// that thousands of blocks are inserted quickly.
-void fillCardMapTree(QTreeWidget &tree, const QList<CardMapNode> &nodes);
+// Replaces the tree's items by the map's nodes, in one batch with updates off,
+// so that thousands of blocks are inserted quickly.
+void fillCardMapTree(QTreeWidget &tree, const CardMap &map);
 
 // Takes a block node's state image away (the transfer has handled the block).
 void clearStateImage(QTreeWidgetItem &item);

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace th {
 
 namespace {
@@ -158,15 +160,15 @@ void TfSDMap::showMap(bool show)
     const CardSource source = mainWindow.card ? mainWindow.card() : CardSource{};
     const RegistrationCheck isRegistered =
         source.isRegistered ? source.isRegistered : RegistrationCheck([](const QString &) { return false; });
-    CardMap map = buildCardMap(source.sdFileName, source.sectors, isRegistered);
+    m_map = buildCardMap(source.sdFileName, source.sectors, isRegistered);
+    const CardMap &map = m_map;
 
     lastUsedSector = map.lastUsedSector;
     if (!map.blockHeaderBuffer.isEmpty())
         blockHeaderBuffer = map.blockHeaderBuffer;
     if (!map.thNumberString.isEmpty())
         thNumberString = map.thNumberString;
-    m_nodes = std::move(map.nodes);
-    fillCardMapTree(*TreeView1, m_nodes);
+    fillCardMapTree(*TreeView1, map);
 
     if (map.mustShow(show)) {
         this->show();
@@ -199,8 +201,9 @@ QTreeWidgetItem *TfSDMap::getDataBlockRootNode() const
 void TfSDMap::TreeView1Click()
 {
     const auto index = dataBlockRootIndex(selectionPath());
-    const bool known = index && *index < m_nodes.size();
-    const CardMapClick click = cardMapClick(known ? &m_nodes.at(*index) : nullptr);
+    const bool known = index && *index < m_map.nodeCount();
+    const std::optional<CardMapNode> block = known ? std::optional(m_map.node(*index)) : std::nullopt;
+    const CardMapClick click = cardMapClick(block ? &*block : nullptr);
     for (QPushButton *button : {bShowData, bSaveDataToHD, bUnMarkRecorded})
         button->setEnabled(click.blockButtons);
     if (mainWindow.blockClicked)

@@ -130,8 +130,8 @@ private:
 
     TIniParameters &m_ini;
     UserDialogs &m_dialogs;
-    // The nodes shown in the tree, for the click rule.
-    QList<CardMapNode> m_nodes;
+    // The map shown in the tree, for the click rule and the transfer (its damage).
+    CardMap m_map;
     std::unique_ptr<Transfer> m_transfer;
 };
 

@@ -58,7 +58,9 @@ void TfSDMap::transferTreeBlocks(bool everyBlock)
     QList<TransferBlock> blocks;
     for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
         blocks.append(blockOf(*TreeView1, i));
-    everyBlock ? transfer.transferAllBlocks(blocks) : transfer.transferNewBlocks(blocks);
+    // Blocks after a damaged header were not read into the tree: the run then says so.
+    const bool everyBlockRead = m_map.damage.isEmpty();
+    everyBlock ? transfer.transferAllBlocks(blocks, everyBlockRead) : transfer.transferNewBlocks(blocks, everyBlockRead);
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
 }
