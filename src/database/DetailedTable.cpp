@@ -3,14 +3,13 @@
 #include "card/RangeMask.h"
 #include "common/TimeBase.h"
 #include "database/DbRecordReader.h"
+#include "database/ReadingRange.h"
 
 #include <algorithm>
 
 namespace th {
 
 namespace {
-
-constexpr int kTenths = 10;
 
 // The columns of a reading line, left to right.
 struct Column
@@ -26,16 +25,6 @@ constexpr Column kColumns[] = {
     {&MinuteRecord::Rh_int, SensorSide::Internal, RangeKind::Humidity},
     {&MinuteRecord::T_Int, SensorSide::Internal, RangeKind::Temperature},
 };
-
-// A reading of 0 means "no value" and a mask of 0 "no range": neither is
-// ever out of range.
-bool isOutOfRange(int value, RangeKind kind, int mask)
-{
-    if (value == 0 || mask == 0)
-        return false;
-    const RangeBounds bounds = mask2bounds(kind, mask);
-    return value > kTenths * bounds.upper || value < kTenths * bounds.lower;
-}
 
 // Collects lines and hands them to the sink a batch at a time.
 class Batcher
@@ -98,7 +87,7 @@ QString DetailedTable::readingLine(const MinuteRecord &record, bool excelFormat,
         const int mask = rangeMask(record.rangeWord, column.side, column.kind);
         dataToStr(value, line);
         line += QLatin1String(" (") + getRangeString(column.kind, mask) + QLatin1Char(')');
-        outside = outside || isOutOfRange(value, column.kind, mask);
+        outside = outside || isOutOfRange(column.kind, value, mask);
     }
     line += record.rangeChecking == 1 ? QStringLiteral("     Да") : QStringLiteral("     Нет");
     if (outOfRange)

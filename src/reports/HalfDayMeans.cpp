@@ -4,6 +4,7 @@
 #include "common/TimeBase.h"
 #include "database/DbFileLayout.h"
 #include "database/DbRecordReader.h"
+#include "database/ReadingRange.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,7 +16,6 @@ namespace {
 constexpr int kTenths = 10;
 constexpr int kNibbleMask = 0x0F;
 constexpr int kNibbleBits = 4;
-constexpr std::uint8_t kRangeCheckingBit = 0x01;
 
 // One sensor's part of a record.
 struct SensorReading
@@ -32,15 +32,6 @@ SensorReading readingOf(const MinuteRecord &record, bool internalSensor)
     return {internalSensor ? record.Rh_int : record.Rh_ext, internalSensor ? record.T_Int : record.T_ext,
             static_cast<std::uint8_t>(ranges & kNibbleMask),
             static_cast<std::uint8_t>((ranges >> kNibbleBits) & kNibbleMask)};
-}
-
-// A reading of exactly 0 is never checked; one equal to a limit is within range.
-bool outOfRange(RangeKind kind, int value, int mask)
-{
-    if (value == 0 || mask == 0)
-        return false;
-    const RangeBounds bounds = mask2bounds(kind, mask);
-    return value > kTenths * bounds.upper || value < kTenths * bounds.lower;
 }
 
 std::uint8_t resultOf(bool checkSeen, std::uint8_t mask, bool alarm)
@@ -78,7 +69,7 @@ void addReading(Run &run, PreviousMasks &previous, const MinuteRecord &record, b
     run.temperatureSum += r.temperature;
     run.humiditySum += r.humidity;
     ++run.count;
-    if (record.rangeChecking & kRangeCheckingBit)
+    if (rangeCheckingOn(record))
         run.checkSeen = true;
     if (!previous.temperature) {
         previous.temperature = r.temperatureMask;
@@ -92,9 +83,9 @@ void addReading(Run &run, PreviousMasks &previous, const MinuteRecord &record, b
         run.temperatureChanged = true;
         previous.temperature = r.temperatureMask;
     }
-    if (outOfRange(RangeKind::Temperature, r.temperature, r.temperatureMask))
+    if (isOutOfRange(RangeKind::Temperature, r.temperature, r.temperatureMask))
         run.temperatureAlarm = true;
-    if (outOfRange(RangeKind::Humidity, r.humidity, r.humidityMask))
+    if (isOutOfRange(RangeKind::Humidity, r.humidity, r.humidityMask))
         run.humidityAlarm = true;
     run.lastTemperatureMask = r.temperatureMask;
     run.lastHumidityMask = r.humidityMask;
