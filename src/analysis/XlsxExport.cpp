@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace th {
 
@@ -129,6 +130,13 @@ qint64 writeXlsx(const QString &dbFileName, const QString &instrument, const Min
     });
 
     check(workbook_close(workbook.release()), path);
+    // On disk before it takes the target's name, so a crash leaves the old file or the whole new one.
+    QFile written(part.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        throw writeError(path, written.errorString());
+    if (::fdatasync(written.handle()) != 0)
+        throw writeError(path, QString::fromLocal8Bit(std::strerror(errno)));
+    written.close();
     // A file replaced keeps its permissions; a new one gets those of the umask
     // rather than the private ones of the temporary file.
     const QFileInfo target(path);
