@@ -25,12 +25,13 @@ struct ExportColumn
 // Temperature and humidity of the internal sensor, then of the external one.
 std::vector<ExportColumn> exportColumns(ExportSensors sensors);
 
-// Told the minutes done and the minutes in all at the start of every day of
-// an export, so a window can show its progress and stay responsive.
+// Told the minutes done and the minutes in all as an export goes on (at the
+// start of every day the file holds, and at the end), so a window can show
+// its progress and stay responsive.
 using ExportProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Calls row(minute, record) for every reading of the span in time order,
-// telling the progress at the start of every day.
+// telling the progress on the way.
 template<class Row>
 void forEachExportRow(const QString &dbFileName, const MinuteSpan &span, const ExportProgress &progress, Row &&row)
 {
@@ -41,6 +42,8 @@ void forEachExportRow(const QString &dbFileName, const MinuteSpan &span, const E
         if (record)
             row(minute, *record);
     });
+    if (progress)
+        progress(span.minutes(), span.minutes());
 }
 
 } // namespace th

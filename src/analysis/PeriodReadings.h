@@ -10,34 +10,33 @@
 
 namespace th {
 
-// Visits every minute of a span in time order with its reading:
-// visit(minute, record), where record is null for a minute without one. A
-// record is the minute's reading when its minute field names that minute; an
-// empty slot, a minute before the production day or past the end of the
-// file, and a record of another minute give none: a transfer copy lying
-// beyond the slots in use, or the slot that a 32-bit offset wraps round to
-// 2^28 minutes after the production day. FileError when the file cannot be
-// read.
+// Visits the minutes of a span that have a slot in the file, in time order,
+// with their reading: visit(minute, record), where record is null for a
+// minute without one. A record is the minute's reading when its minute field
+// names that minute; an empty slot and a record of another minute give none
+// (a transfer copy lying beyond the slots in use, or the slot that a 32-bit
+// offset wraps round to 2^28 minutes after the production day). Minutes
+// before the production day and after the end of the file have no reading
+// and are not visited one by one: when the file ends within the span, only
+// the first minute past its end is visited, with null, so that a run of
+// readings ends there. FileError when the file cannot be read.
 template<class Visit>
 void walkReadings(const QString &dbFileName, const MinuteSpan &span, Visit &&visit)
 {
     DbRecordReader reader(dbFileName);
     const qint64 end = qint64(span.last) + 1;
-    const qint64 slotsFrom = std::max<qint64>(span.first, reader.productionMinute());
-    qint64 m = span.first;
-    for (; m < slotsFrom && m < end; ++m)
-        visit(static_cast<DeviceMinute>(m), nullptr);
+    qint64 m = std::max<qint64>(span.first, reader.productionMinute());
     if (m < end)
         reader.seekMinute(static_cast<DeviceMinute>(m));
     for (; m < end; ++m) {
         const std::optional<MinuteRecord> record = reader.next();
-        if (!record)
-            break;
         const auto minute = static_cast<DeviceMinute>(m);
+        if (!record) {
+            visit(minute, nullptr);
+            return;
+        }
         visit(minute, record->minute == minute ? &*record : nullptr);
     }
-    for (; m < end; ++m)
-        visit(static_cast<DeviceMinute>(m), nullptr);
 }
 
 } // namespace th

@@ -269,6 +269,15 @@ TEST_F(PeriodStatisticsTest, MinutesBeyondTheLastPossibleSlotHaveNoReading)
     EXPECT_EQ(s.readings, 0);
 }
 
+TEST_F(PeriodStatisticsTest, APeriodToTheLastDayOfTheCalendarCountsEveryMinute)
+{
+    writeFile(calmReadings(minuteAt(kDay, 10), 60));
+    const PeriodStatistics s = statistics(kDay, QDate(9999, 12, 31));
+    EXPECT_EQ(s.minutes, (kDay.daysTo(QDate(9999, 12, 31)) + 1) * 1440);
+    EXPECT_EQ(s.readings, 60);
+    EXPECT_TRUE(s.gaps.empty());
+}
+
 TEST_F(PeriodStatisticsTest, AMissingFileIsAFileError)
 {
     EXPECT_THROW(statistics(kDay, kDay), FileError);
