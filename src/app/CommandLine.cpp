@@ -74,7 +74,7 @@ const CommandEntry kCommands[] = {
      runStatsCommand},
     {"export", "export NUMBER --from DATE --to DATE [--sensor internal|external|both] [--format csv|xlsx]\n"
                "        [--output FILE] [--data DIR]\n"
-               "        the readings of a period, one row a minute: CSV (to standard output without --output)\n"
+               "        the readings of a period, one row per reading: CSV (to standard output without --output)\n"
                "        or an Excel workbook (--format xlsx or a FILE ending in .xlsx, needs --output)",
      runExportCommand},
 };
