@@ -45,7 +45,7 @@ const QSize kFrameSize(1600, 900);
 
 th::MinuteSpan year()
 {
-    return th::wholeDays(kFirstDay, kLastDay);
+    return th::MinuteSpan::ofDays(kFirstDay, kLastDay);
 }
 
 // A database file with the simulator's readings in every minute of the year,
@@ -157,12 +157,12 @@ double drawEveryMinute(QImage &image, const th::ChartSeries &series, th::MinuteS
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     const th::MinuteReadings &r = series.readings();
-    const double xScale = static_cast<double>(image.width()) / span.length();
+    const double xScale = static_cast<double>(image.width()) / span.minutes();
     const double yScale = image.height() / 2 / 1000.0;
     for (th::SensorSide side : {th::SensorSide::Internal, th::SensorSide::External}) {
         for (th::RangeKind kind : {th::RangeKind::Temperature, th::RangeKind::Humidity}) {
             QPolygonF line;
-            line.reserve(static_cast<qsizetype>(span.length()));
+            line.reserve(static_cast<qsizetype>(span.minutes()));
             for (std::int64_t i = r.indexOf(span.first); i < r.indexOf(span.end); ++i) {
                 if (r.present(i))
                     line.append(QPointF((i - r.indexOf(span.first)) * xScale, r.value(side, kind, i) * yScale));

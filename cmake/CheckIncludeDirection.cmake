@@ -7,10 +7,11 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Each folder's rank: a file may include its own folder and folders of a lower
-# rank only. Folders of one rank (the card and database windows) stay apart.
+# rank only. Folders of one rank (the windows of card, database, analysis and
+# reports) stay apart.
 set(folder_ranks
     "common=0" "platform=1" "card=2" "database=3" "analysis=4" "reports=5" "app=6"
-    "widgets=7" "card/ui=8" "database/ui=8" "reports/ui=8" "app/ui=9")
+    "widgets=7" "card/ui=8" "database/ui=8" "analysis/ui=8" "reports/ui=8" "app/ui=9")
 # Logic folders: below the widget kit, Qt Core and Qt Gui only.
 set(first_widget_rank 7)
 # main() starts the windows or the command line: it may include anything.

@@ -61,7 +61,7 @@ std::vector<ColumnExtent> ChartSeries::columns(SensorSide side, RangeKind kind, 
         const std::int64_t first = m_readings.indexOf(minutes.first);
         const std::int64_t end = m_readings.indexOf(minutes.end);
         column.extent = summary.extent(first, end);
-        column.missing = readingCount(minutes) < minutes.length();
+        column.missing = readingCount(minutes) < minutes.minutes();
         if (c + 1 < map.width() && presentAt(end - 1) && presentAt(end)) {
             column.joinsNext = true;
             column.last = values[static_cast<std::size_t>(end - 1)];

@@ -13,7 +13,7 @@ ColumnMap::ColumnMap(MinuteSpan span, int width)
 
 std::int64_t ColumnMap::offsetAt(std::int64_t column) const
 {
-    return column * m_span.length() / m_width;
+    return column * m_span.minutes() / m_width;
 }
 
 MinuteSpan ColumnMap::minutesOf(int column) const
@@ -27,14 +27,14 @@ int ColumnMap::columnOf(DeviceMinute minute) const
     // The last column whose first minute is not after this one:
     // floor(c L / W) <= d  <=>  c <= ((d + 1) W - 1) / L.
     const std::int64_t d = std::int64_t(minute) - m_span.first;
-    const std::int64_t length = std::max<std::int64_t>(m_span.length(), 1);
+    const std::int64_t length = std::max<std::int64_t>(m_span.minutes(), 1);
     const std::int64_t column = ((d + 1) * m_width - 1) / length;
     return static_cast<int>(std::clamp<std::int64_t>(column, 0, m_width - 1));
 }
 
 double ColumnMap::xOf(DeviceMinute minute) const
 {
-    const std::int64_t length = std::max<std::int64_t>(m_span.length(), 1);
+    const std::int64_t length = std::max<std::int64_t>(m_span.minutes(), 1);
     return static_cast<double>(std::int64_t(minute) - m_span.first) * m_width / length;
 }
 
@@ -43,8 +43,8 @@ std::optional<DeviceMinute> ColumnMap::minuteAt(double x) const
     if (!(x >= 0 && x < m_width) || m_span.isEmpty())
         return std::nullopt;
     if (!isDense()) {
-        const auto d = static_cast<std::int64_t>(std::floor(x * m_span.length() / m_width));
-        return m_span.first + static_cast<DeviceMinute>(std::min(d, m_span.length() - 1));
+        const auto d = static_cast<std::int64_t>(std::floor(x * m_span.minutes() / m_width));
+        return m_span.first + static_cast<DeviceMinute>(std::min(d, m_span.minutes() - 1));
     }
     // A column holds several minutes: its first one stands for it.
     return minutesOf(static_cast<int>(std::floor(x))).first;

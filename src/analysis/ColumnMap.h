@@ -23,7 +23,7 @@ public:
     MinuteSpan span() const { return m_span; }
     int width() const { return m_width; }
     // Whether a column holds more than one minute somewhere, i.e. the span is longer than the row.
-    bool isDense() const { return m_span.length() > m_width; }
+    bool isDense() const { return m_span.minutes() > m_width; }
 
     // The minutes of column c.
     MinuteSpan minutesOf(int column) const;

@@ -13,15 +13,16 @@
 
 namespace th {
 
-// The readings of both sensors for every minute of a span, one entry a
-// minute. A minute is absent when its slot is empty, lies before the
-// production day or past the end of the file.
+// The readings of both sensors for every minute of a span, held in arrays a
+// chart can summarise, one entry a minute. A minute is absent when its slot
+// holds no reading of it (see walkReadings), lies before the production day
+// or past the end of the file.
 class MinuteReadings
 {
 public:
     MinuteReadings() = default;
 
-    // Reads the span's slots from a database file; FileError when it cannot be read.
+    // Reads the span's readings from a database file; FileError when it cannot be read.
     static MinuteReadings read(const QString &dbFileName, MinuteSpan span);
     // Each non-empty record goes to the entry of its minute; records outside the span are left out.
     static MinuteReadings fromRecords(MinuteSpan span, std::span<const MinuteRecord> records);
@@ -33,8 +34,6 @@ public:
     DeviceMinute minuteAt(std::int64_t index) const { return m_span.first + static_cast<DeviceMinute>(index); }
 
     bool present(std::int64_t i) const { return m_present[static_cast<std::size_t>(i)] != 0; }
-    // The range checking bit of the reading.
-    bool checked(std::int64_t i) const { return m_checked[static_cast<std::size_t>(i)] != 0; }
     // Tenths of a degree or of a percent.
     std::int16_t value(SensorSide side, RangeKind kind, std::int64_t i) const
     {
@@ -44,9 +43,30 @@ public:
     {
         return rangeMask(m_ranges[static_cast<std::size_t>(i)], side, kind);
     }
-    // The logbook's alarm for one reading: range checking on, a range set and
-    // the value outside it (a value of 0 is never out of range).
-    bool outOfRange(SensorSide side, RangeKind kind, std::int64_t i) const;
+    // The minute record of a present entry, as the file held it.
+    MinuteRecord record(std::int64_t i) const;
+    // The logbook's alarm for one reading (MinuteRecord::alarmExcess).
+    bool outOfRange(SensorSide side, RangeKind kind, std::int64_t i) const
+    {
+        return present(i) && record(i).alarmExcess(side, kind) > 0;
+    }
+
+    // Visits the minutes of a span that lie within the readings, in time
+    // order, as walkReadings does a file: visit(minute, record), where record
+    // is null for a minute without a reading.
+    template<class Visit>
+    void walk(MinuteSpan span, Visit &&visit) const
+    {
+        const MinuteSpan within = span.intersected(m_span);
+        for (std::int64_t i = indexOf(within.first); i < indexOf(within.end); ++i) {
+            if (!present(i)) {
+                visit(minuteAt(i), static_cast<const MinuteRecord *>(nullptr));
+                continue;
+            }
+            const MinuteRecord r = record(i);
+            visit(r.minute, &r);
+        }
+    }
 
     // Non-zero where a minute has a reading.
     const std::vector<std::uint8_t> &presence() const { return m_present; }
@@ -68,7 +88,8 @@ private:
 
     MinuteSpan m_span;
     std::vector<std::uint8_t> m_present;
-    std::vector<std::uint8_t> m_checked;
+    // The range checking flag of each reading.
+    std::vector<std::uint8_t> m_checking;
     std::vector<std::uint16_t> m_ranges;
     std::array<std::vector<std::int16_t>, 4> m_values;
 };

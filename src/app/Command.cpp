@@ -116,4 +116,25 @@ QDate dateArgument(const QString &text, const QString &name)
     return date;
 }
 
+QDate requiredDateOption(CommandArguments &args, const QString &name)
+{
+    const auto value = args.option(name);
+    if (!value)
+        throw UsageError(QStringLiteral("Не задан параметр %1").arg(name));
+    return dateArgument(*value, name);
+}
+
+std::optional<QString> choiceOption(CommandArguments &args, const QString &name, const QStringList &choices)
+{
+    const auto value = args.option(name);
+    if (value && !choices.contains(*value)) {
+        const QString expected = choices.size() < 2
+                                     ? choices.join(QString())
+                                     : choices.mid(0, choices.size() - 1).join(QStringLiteral(", "))
+                                           + QStringLiteral(" или ") + choices.last();
+        throw UsageError(QStringLiteral("%1: ожидается %2, задано \"%3\"").arg(name, expected, *value));
+    }
+    return value;
+}
+
 } // namespace th

@@ -76,5 +76,10 @@ int integerArgument(const QString &text, const QString &name);
 // Parses a date given as YYYY-MM-DD or in the locale's short format, or throws
 // UsageError naming the argument.
 QDate dateArgument(const QString &text, const QString &name);
+// The date of an option that must be given (--from DATE), or UsageError.
+QDate requiredDateOption(CommandArguments &args, const QString &name);
+// The value of an option that takes one of a few words (--sensor internal),
+// nothing when it is not given; UsageError for any other word.
+std::optional<QString> choiceOption(CommandArguments &args, const QString &name, const QStringList &choices);
 
 } // namespace th

@@ -36,8 +36,9 @@ const CommandEntry kCommands[] = {
                  "        move the card's new blocks (one block, or all blocks) into the database;\n"
                  "        new instruments are registered only with --location, --company and --person",
      runTransferCommand},
-    {"devices", "devices [--data DIR]\n"
-                "        the registered instruments, one number a line",
+    {"devices", "devices [--due [--days N]] [--data DIR]\n"
+                "        the registered instruments, one number a line; with --due those whose next check\n"
+                "        date is past or within N days (default 30), as NUMBER<TAB>dd.MM.yyyy, soonest first",
      runDevicesCommand},
     {"details", "details NUMBER [--data DIR]\n"
                 "        the details of an instrument as the logbooks tab shows them",
@@ -68,6 +69,15 @@ const CommandEntry kCommands[] = {
               "        [--start-page N] [--data DIR] [--pdf-dir DIR] [--open]\n"
               "        write graphs of a day or a period as PDF files (14 days a page) and print their paths",
      runGraphCommand},
+    {"stats", "stats NUMBER --from DATE --to DATE [--sensor internal|external] [--json] [--data DIR]\n"
+              "        statistics of a period: readings, extremes, means, mean kinetic temperature,\n"
+              "        minutes and runs out of range, gaps; --json prints them as one JSON object",
+     runStatsCommand},
+    {"export", "export NUMBER --from DATE --to DATE [--sensor internal|external|both] [--format csv|xlsx]\n"
+               "        [--output FILE] [--data DIR]\n"
+               "        the readings of a period, one row per reading: CSV (to standard output without --output)\n"
+               "        or an Excel workbook (--format xlsx or a FILE ending in .xlsx, needs --output)",
+     runExportCommand},
 };
 
 const CommandEntry *findCommand(const QString &name)

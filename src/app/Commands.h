@@ -19,5 +19,7 @@ int runCardInfoCommand(CommandContext &context);
 int runMapCommand(CommandContext &context);
 int runLogbookCommand(CommandContext &context);
 int runGraphCommand(CommandContext &context);
+int runStatsCommand(CommandContext &context);
+int runExportCommand(CommandContext &context);
 
 } // namespace th

@@ -1,6 +1,8 @@
 #include "app/Command.h"
 #include "app/Commands.h"
 
+#include "analysis/DueInstruments.h"
+#include "common/Clock.h"
 #include "database/DbFolder.h"
 #include "database/InstrumentRegistry.h"
 
@@ -11,10 +13,28 @@ namespace th {
 int runDevicesCommand(CommandContext &context)
 {
     CommandArguments args(context.arguments);
+    const bool due = args.flag(QStringLiteral("--due"));
+    const auto daysOption = args.option(QStringLiteral("--days"));
     args.finish();
-    for (const QString &number : InstrumentRegistry::buildTHList(context.dataDir()))
-        context.out << number << '\n';
-    return 0;
+    if (daysOption && !due)
+        throw UsageError(QStringLiteral("--days задаётся только вместе с --due"));
+    if (!due) {
+        for (const QString &number : InstrumentRegistry::buildTHList(context.dataDir()))
+            context.out << number << '\n';
+        return 0;
+    }
+    const int days = daysOption ? integerArgument(*daysOption, QStringLiteral("--days")) : kCheckWarningDays;
+    if (days < 0)
+        throw UsageError(QStringLiteral("--days: ожидается неотрицательное число, задано %1").arg(days));
+    const DueInstruments instruments = dueInstruments(context.dataDir(), context.clock.now().date(), days);
+    for (const DueInstrument &instrument : instruments.due)
+        context.out << dueLine(instrument) << '\n';
+    if (instruments.problems.isEmpty())
+        return 0;
+    context.out.flush();
+    for (const QString &problem : instruments.problems)
+        context.err << problem << Qt::endl;
+    return 1;
 }
 
 int runDetailsCommand(CommandContext &context)

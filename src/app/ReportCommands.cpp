@@ -26,14 +26,6 @@ namespace th {
 
 namespace {
 
-QDate requiredDate(CommandArguments &args, const QString &name)
-{
-    const auto value = args.option(name);
-    if (!value)
-        throw UsageError(QStringLiteral("Не задан параметр %1").arg(name));
-    return dateArgument(*value, name);
-}
-
 // What both commands share: the instrument, the sensor, humidity, the folders and --open.
 struct ReportOptions
 {
@@ -44,9 +36,8 @@ struct ReportOptions
 ReportOptions reportOptions(CommandContext &context, CommandArguments &args)
 {
     const QString number = args.positional(QStringLiteral("NUMBER"));
-    const auto sensor = args.option(QStringLiteral("--sensor"));
-    if (sensor && *sensor != QLatin1String("internal") && *sensor != QLatin1String("external"))
-        throw UsageError(QStringLiteral("--sensor: ожидается internal или external, задано \"%1\"").arg(*sensor));
+    const auto sensor = choiceOption(args, QStringLiteral("--sensor"),
+                                     {QStringLiteral("internal"), QStringLiteral("external")});
     const bool noHumidity = args.flag(QStringLiteral("--no-humidity"));
     const bool open = args.flag(QStringLiteral("--open"));
 
@@ -119,8 +110,8 @@ int startPage(CommandArguments &args)
 int runLogbookCommand(CommandContext &context)
 {
     CommandArguments args(context.arguments);
-    const QDate from = requiredDate(args, QStringLiteral("--from"));
-    const QDate to = requiredDate(args, QStringLiteral("--to"));
+    const QDate from = requiredDateOption(args, QStringLiteral("--from"));
+    const QDate to = requiredDateOption(args, QStringLiteral("--to"));
     int pageNumber = startPage(args);
     ReportOptions options = reportOptions(context, args);
     args.finish();

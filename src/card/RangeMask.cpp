@@ -45,12 +45,16 @@ QString getRangeString(RangeKind kind, int mask)
     return text;
 }
 
-bool isOutOfRange(RangeKind kind, int mask, int tenths)
+int rangeExcess(RangeKind kind, int mask, int tenths)
 {
     if (tenths == 0 || nibble(mask) == 0)
-        return false;
+        return 0;
     const RangeBounds bounds = mask2bounds(kind, mask);
-    return tenths > kTenths * bounds.upper || tenths < kTenths * bounds.lower;
+    if (tenths > kTenths * bounds.upper)
+        return tenths - kTenths * bounds.upper;
+    if (tenths < kTenths * bounds.lower)
+        return kTenths * bounds.lower - tenths;
+    return 0;
 }
 
 int rangeMask(std::uint16_t ranges, SensorSide side, RangeKind kind)

@@ -25,10 +25,15 @@ struct RangeBounds
 RangeBounds mask2bounds(RangeKind kind, int mask);
 // "lower-upper", centred in five characters by blanks.
 QString getRangeString(RangeKind kind, int mask);
-// Whether a reading in tenths lies outside its mask's bounds. A reading of
-// exactly 0 and a mask of 0 (no range set) are never out of range; a reading
-// equal to a bound is within it.
-bool isOutOfRange(RangeKind kind, int mask, int tenths);
+// How far a reading in tenths lies beyond the bound of its mask that it
+// crosses, in tenths; 0 when it is within. A reading of exactly 0 means "no
+// value" and a mask of 0 "no range set": neither is ever out of range. A
+// reading equal to a bound is within it.
+int rangeExcess(RangeKind kind, int mask, int tenths);
+inline bool isOutOfRange(RangeKind kind, int mask, int tenths)
+{
+    return rangeExcess(kind, mask, tenths) > 0;
+}
 // The 4-bit mask of one sensor and quantity in a range word.
 int rangeMask(std::uint16_t ranges, SensorSide side, RangeKind kind);
 // The range word that holds the four masks.

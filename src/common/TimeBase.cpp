@@ -79,6 +79,22 @@ QString min2str(DeviceMinute m)
     return dateTimeText(min2date(m));
 }
 
+qint64 dayStartMinute(const QDate &day)
+{
+    return (qint64(dayNumber(day)) - kDeviceEpochDay) * kMinutesPerDay;
+}
+
+QDate minuteDay(DeviceMinute m)
+{
+    return dateOfDayNumber(kDeviceEpochDay + m / kMinutesPerDay);
+}
+
+QDateTime minuteDateTime(DeviceMinute m)
+{
+    constexpr int kSecondsPerMinute = 60;
+    return QDateTime(minuteDay(m), QTime(0, 0).addSecs(qint64(m % kMinutesPerDay) * kSecondsPerMinute));
+}
+
 QDate bcdToDate(const BcdDate &bcd)
 {
     const int year = bcdByte(bcd[0]) * 100 + bcdByte(bcd[1]);

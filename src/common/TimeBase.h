@@ -35,6 +35,12 @@ DeviceMinute date2min(DateTime d);
 DateTime min2date(DeviceMinute m);
 // The date-and-time text of min2date(m).
 QString min2str(DeviceMinute m);
+// Device minute of 00:00 on a day, in 64 bits: negative before 2015-01-01 and
+// beyond the 32-bit clock after about the year 10180, for callers to check.
+qint64 dayStartMinute(const QDate &day);
+// The day and the date and time of a device minute, in whole-number arithmetic.
+QDate minuteDay(DeviceMinute m);
+QDateTime minuteDateTime(DeviceMinute m);
 // Device minute of 00:00 on a BCD date; ConversionError when it is no calendar date.
 DeviceMinute getProductionMin(const BcdDate &bcd);
 // The calendar date of BCD bytes (each byte read as two decimal digits); invalid QDate when none.

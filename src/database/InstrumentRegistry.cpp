@@ -43,7 +43,7 @@ InstrumentDetails InstrumentRegistry::displayTHData(const QString &dataFolder, c
     d.dblastDay = min2date(d.lastMinute);
     d.dbDataTo = dateTime2str(d.dblastDay).left(kDateTextLength);
 
-    const QDate recheck = addReCalibYears(str2time(d.headerLines.at(dbfile::ProductionDateLine)));
+    const QDate recheck = nextCheckDate(d.headerLines);
     d.selectedTHReCheckDate_T = toDateTime(recheck);
     d.selectedTHReCheckDate = shortDateText(recheck);
     d.sensors = sensorsText(d.headerLines);
@@ -53,6 +53,11 @@ InstrumentDetails InstrumentRegistry::displayTHData(const QString &dataFolder, c
 QDate InstrumentRegistry::addReCalibYears(const QDate &date)
 {
     return date.addYears(kRecalibrationYears);
+}
+
+QDate InstrumentRegistry::nextCheckDate(const QStringList &headerLines)
+{
+    return addReCalibYears(str2time(headerLines.value(dbfile::ProductionDateLine)));
 }
 
 QString InstrumentRegistry::sensorsText(const QStringList &headerLines)

@@ -31,6 +31,9 @@ public:
 
     // The date two years on; 29 February gives 28 February.
     static QDate addReCalibYears(const QDate &date);
+    // The next check date: the production date of header line 1 two years
+    // on. ConversionError when that line is no date.
+    static QDate nextCheckDate(const QStringList &headerLines);
     // Which sensors the header lines name: "Внутренний", " Внешний" or both.
     static QString sensorsText(const QStringList &headerLines);
 

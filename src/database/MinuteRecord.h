@@ -24,6 +24,7 @@ struct MinuteRecord
     static constexpr int kRangeCheckingOffset = 14;
     static constexpr int kZeroOffset = 15;
     static constexpr int kSize = 16;
+    static constexpr std::uint8_t kRangeCheckingBit = 0x01;
 
     // Device minute of the reading; 0 marks an empty slot.
     DeviceMinute minute = 0;
@@ -48,6 +49,15 @@ struct MinuteRecord
         if (side == SensorSide::Internal)
             return kind == RangeKind::Temperature ? T_Int : Rh_int;
         return kind == RangeKind::Temperature ? T_ext : Rh_ext;
+    }
+    // Whether range checking was on for the reading: bit 0 of its flag.
+    bool rangeCheckingOn() const { return (rangeChecking & kRangeCheckingBit) != 0; }
+    // The logbook's alarm for one sensor's reading: range checking on, and the
+    // reading outside the bounds of its own mask (rangeExcess). The tenths
+    // beyond the crossed bound; 0 when the reading raises no alarm.
+    int alarmExcess(SensorSide side, RangeKind kind) const
+    {
+        return rangeCheckingOn() ? rangeExcess(kind, rangeMask(rangeWord, side, kind), reading(side, kind)) : 0;
     }
 
     // Writes the 16 bytes of the record to out.

@@ -18,7 +18,7 @@ void ChartNavigation::showWholePeriod()
 
 void ChartNavigation::place(std::int64_t first, std::int64_t length)
 {
-    const std::int64_t periodLength = m_period.length();
+    const std::int64_t periodLength = m_period.minutes();
     length = std::clamp(length, std::min(kMinimumSpan, periodLength), periodLength);
     first = std::clamp(first, std::int64_t(m_period.first), std::int64_t(m_period.end) - length);
     m_visible = {static_cast<DeviceMinute>(first), static_cast<DeviceMinute>(first + length)};
@@ -27,28 +27,28 @@ void ChartNavigation::place(std::int64_t first, std::int64_t length)
 void ChartNavigation::zoom(double factor, double anchor)
 {
     anchor = std::clamp(anchor, 0.0, 1.0);
-    const std::int64_t length = m_visible.length();
+    const std::int64_t length = m_visible.minutes();
     const double anchorMinute = m_visible.first + anchor * length;
     const auto newLength = static_cast<std::int64_t>(std::llround(length * factor));
-    const std::int64_t placed = std::clamp(newLength, std::min(kMinimumSpan, m_period.length()), m_period.length());
+    const std::int64_t placed = std::clamp(newLength, std::min(kMinimumSpan, m_period.minutes()), m_period.minutes());
     place(std::llround(anchorMinute - anchor * placed), placed);
 }
 
 void ChartNavigation::pan(std::int64_t minutes)
 {
-    place(std::int64_t(m_visible.first) + minutes, m_visible.length());
+    place(std::int64_t(m_visible.first) + minutes, m_visible.minutes());
 }
 
 void ChartNavigation::show(MinuteSpan span)
 {
-    const std::int64_t length = std::max(span.length(), kMinimumSpan);
+    const std::int64_t length = std::max(span.minutes(), kMinimumSpan);
     const std::int64_t middle = (std::int64_t(span.first) + std::int64_t(span.end)) / 2;
-    place(span.length() >= kMinimumSpan ? std::int64_t(span.first) : middle - length / 2, length);
+    place(span.minutes() >= kMinimumSpan ? std::int64_t(span.first) : middle - length / 2, length);
 }
 
-MinuteSpan viewAround(const SpanExcursion &excursion)
+MinuteSpan viewAround(const Excursion &excursion)
 {
-    const std::int64_t margin = std::max<std::int64_t>(excursion.minutes, kExcursionMargin);
+    const std::int64_t margin = std::max<std::int64_t>(excursion.minutes(), kExcursionMargin);
     const std::int64_t first = std::max<std::int64_t>(std::int64_t(excursion.first) - margin, 0);
     return {static_cast<DeviceMinute>(first), static_cast<DeviceMinute>(std::int64_t(excursion.last) + 1 + margin)};
 }

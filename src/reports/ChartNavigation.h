@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/MinuteSpan.h"
-#include "analysis/SpanStatistics.h"
+#include "analysis/Excursions.h"
 
 namespace th {
 
@@ -38,7 +38,7 @@ private:
 
 // The span a chart shows for an excursion: the excursion in the middle, with
 // as much time on each side as it lasted, but at least kExcursionMargin minutes.
-MinuteSpan viewAround(const SpanExcursion &excursion);
+MinuteSpan viewAround(const Excursion &excursion);
 constexpr std::int64_t kExcursionMargin = 60;
 
 } // namespace th

@@ -68,7 +68,7 @@ double ChartGeometry::xOf(DeviceMinute minute) const
 {
     if (columns.isDense())
         return layout.plotLeft() + columns.columnOf(minute) + 0.5;
-    const double minuteWidth = static_cast<double>(columns.width()) / std::max<std::int64_t>(columns.span().length(), 1);
+    const double minuteWidth = static_cast<double>(columns.width()) / std::max<std::int64_t>(columns.span().minutes(), 1);
     return layout.plotLeft() + columns.xOf(minute) + minuteWidth / 2;
 }
 
@@ -197,7 +197,7 @@ void ChartRenderer::paintMissing(QPainter &painter, const ChartGeometry &g, Rang
     if (g.columns.isDense()) {
         for (int c = 0; c < g.columns.width(); ++c) {
             const MinuteSpan minutes = g.columns.minutesOf(c);
-            if (m_series.readingCount(minutes) < minutes.length()) {
+            if (m_series.readingCount(minutes) < minutes.minutes()) {
                 if (runStart < 0)
                     runStart = c;
             } else {

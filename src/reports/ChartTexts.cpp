@@ -1,5 +1,6 @@
 #include "reports/ChartTexts.h"
 
+#include "analysis/StatisticsText.h"
 #include "common/TimeBase.h"
 #include "reports/LogbookPage.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kMinutesPerHour = 60;
 constexpr double kTenths = 10.0;
+const QString kNoValue = QStringLiteral("—");
 
 QString shortQuantity(RangeKind kind)
 {
@@ -35,11 +37,27 @@ QString readingText(const MinuteReadings &readings, SensorSide side, RangeKind k
     return text + QLatin1Char(')');
 }
 
-QString extremeText(RangeKind kind, const std::optional<double> &value, DeviceMinute at)
+QString extremeText(RangeKind kind, const std::optional<Extreme> &extreme)
 {
-    if (!value)
-        return QStringLiteral("—");
-    return valueText(kind, *value) + QStringLiteral(" (") + minuteText(at) + QLatin1Char(')');
+    if (!extreme)
+        return kNoValue;
+    return valueText(kind, extreme->value) + QStringLiteral(" (") + statisticsText::minute(extreme->at)
+           + QLatin1Char(')');
+}
+
+QString optionalValueText(RangeKind kind, const std::optional<double> &value)
+{
+    return value ? valueText(kind, *value) : kNoValue;
+}
+
+QString gapsText(const std::vector<Gap> &gaps)
+{
+    if (gaps.empty())
+        return QStringLiteral("нет");
+    std::int64_t minutes = 0;
+    for (const Gap &g : gaps)
+        minutes += g.minutes();
+    return QStringLiteral("%1, всего %2").arg(QLocale().toString(qint64(gaps.size())), durationText(minutes));
 }
 
 } // namespace
@@ -60,16 +78,11 @@ QString valueText(RangeKind kind, double value)
                                                                                 : QStringLiteral(" %"));
 }
 
-QString minuteText(DeviceMinute minute)
-{
-    return dateTime2str(min2date(minute)).trimmed();
-}
-
 QString spanText(MinuteSpan span)
 {
     if (span.isEmpty())
-        return minuteText(span.first);
-    return minuteText(span.first) + QStringLiteral(" – ") + minuteText(span.end - 1);
+        return statisticsText::minute(span.first);
+    return statisticsText::minute(span.first) + QStringLiteral(" – ") + statisticsText::minute(span.last());
 }
 
 QString durationText(std::int64_t minutes)
@@ -88,8 +101,8 @@ QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, ChartS
 {
     const std::int64_t i = readings.indexOf(minute);
     if (i < 0 || i >= readings.size() || !readings.present(i))
-        return minuteText(minute) + QStringLiteral("   нет показаний");
-    QStringList parts{minuteText(minute)};
+        return statisticsText::minute(minute) + QStringLiteral("   нет показаний");
+    QStringList parts{statisticsText::minute(minute)};
     for (SensorSide side : sidesOf(sensors)) {
         parts << sensorName(side) + QStringLiteral(": ") + readingText(readings, side, RangeKind::Temperature, i)
                      + QStringLiteral(", ") + readingText(readings, side, RangeKind::Humidity, i);
@@ -97,32 +110,36 @@ QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, ChartS
     return parts.join(QStringLiteral("   "));
 }
 
-std::vector<StatisticsRow> statisticsRows(const SpanStatistics &s)
+std::vector<StatisticsRow> statisticsRows(const PeriodStatistics &s)
 {
     std::vector<StatisticsRow> rows;
     rows.push_back({QStringLiteral("Показаний"), QStringLiteral("%1 из %2")
                                                      .arg(QLocale().toString(qint64(s.readings)),
                                                           QLocale().toString(qint64(s.minutes)))});
+    rows.push_back({QStringLiteral("Пропуски"), gapsText(s.gaps)});
     for (RangeKind kind : {RangeKind::Temperature, RangeKind::Humidity}) {
         const QuantityStatistics &q = s.of(kind);
         const QString name = shortQuantity(kind);
-        rows.push_back({name + QStringLiteral(" мин"), extremeText(kind, q.min, q.minAt)});
-        rows.push_back({name + QStringLiteral(" макс"), extremeText(kind, q.max, q.maxAt)});
-        rows.push_back({name + QStringLiteral(" среднее"), q.mean ? valueText(kind, *q.mean) : QStringLiteral("—")});
-        rows.push_back({name + QStringLiteral(" вне нормы"), durationText(q.outOfRangeMinutes)});
+        rows.push_back({name + QStringLiteral(" мин"), extremeText(kind, q.min)});
+        rows.push_back({name + QStringLiteral(" макс"), extremeText(kind, q.max)});
+        rows.push_back({name + QStringLiteral(" среднее"), optionalValueText(kind, q.mean)});
+        if (kind == RangeKind::Temperature)
+            rows.push_back({QStringLiteral("T кинетическая"), optionalValueText(kind, s.mkt)});
+        rows.push_back({name + QStringLiteral(" вне нормы"), durationText(s.outOfRange(kind))});
     }
     return rows;
 }
 
-QString excursionText(const SpanExcursion &e)
+QString excursionText(const Excursion &e, SensorSide sensor)
 {
-    QString when = minuteText(e.first);
+    QString when = statisticsText::minute(e.first);
     if (e.last != e.first) {
         const bool sameDay = e.first / kMinutesPerDay == e.last / kMinutesPerDay;
-        when += QStringLiteral(" – ") + (sameDay ? minuteText(e.last).section(QLatin1Char(' '), 1) : minuteText(e.last));
+        const QString last = statisticsText::minute(e.last);
+        when += QStringLiteral(" – ") + (sameDay ? last.section(QLatin1Char(' '), 1) : last);
     }
     return QStringLiteral("%1, %2 %3, %4, пик %5")
-        .arg(when, shortQuantity(e.quantity), sensorShortName(e.side), durationText(e.minutes),
+        .arg(when, shortQuantity(e.quantity), sensorShortName(sensor), durationText(e.minutes()),
              valueText(e.quantity, e.peak));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/MinuteReadings.h"
-#include "analysis/SpanStatistics.h"
+#include "analysis/PeriodStatistics.h"
 #include "reports/ChartFrame.h"
 
 #include <QString>
@@ -17,8 +17,6 @@ QString quantityTitle(RangeKind kind);
 QString sensorName(SensorSide side);
 // One decimal and the unit: "21,4 °C", "45,2 %".
 QString valueText(RangeKind kind, double value);
-// Date and time of a minute: "05.06.2025 14:37".
-QString minuteText(DeviceMinute minute);
 // From the first to the last minute of a span.
 QString spanText(MinuteSpan span);
 // "45 мин", "3 ч 05 мин", "2 сут 4 ч".
@@ -34,10 +32,11 @@ struct StatisticsRow
     QString label;
     QString value;
 };
-std::vector<StatisticsRow> statisticsRows(const SpanStatistics &statistics);
+// The figures of one sensor over a span, as the statistics module counts them.
+std::vector<StatisticsRow> statisticsRows(const PeriodStatistics &statistics);
 
-// One line of the excursion list.
-QString excursionText(const SpanExcursion &excursion);
+// One line of the excursion list: an excursion of a sensor's reading.
+QString excursionText(const Excursion &excursion, SensorSide sensor);
 
 QString noReadingsText();
 

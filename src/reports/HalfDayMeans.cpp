@@ -15,7 +15,6 @@ namespace {
 constexpr int kTenths = 10;
 constexpr int kNibbleMask = 0x0F;
 constexpr int kNibbleBits = 4;
-constexpr std::uint8_t kRangeCheckingBit = 0x01;
 
 // One sensor's part of a record.
 struct SensorReading
@@ -69,7 +68,7 @@ void addReading(Run &run, PreviousMasks &previous, const MinuteRecord &record, b
     run.temperatureSum += r.temperature;
     run.humiditySum += r.humidity;
     ++run.count;
-    if (record.rangeChecking & kRangeCheckingBit)
+    if (record.rangeCheckingOn())
         run.checkSeen = true;
     if (!previous.temperature) {
         previous.temperature = r.temperatureMask;

@@ -1,5 +1,6 @@
 #include "reports/ReportPeriod.h"
 
+#include "analysis/MinuteSpan.h"
 #include "common/UserDialogs.h"
 
 namespace th {
@@ -8,7 +9,7 @@ std::optional<QDate> checkReportPeriod(const QDate &firstDay, const QDate &lastD
                                        UserDialogs &dialogs)
 {
     if (lastDay < firstDay) {
-        dialogs.information(QStringLiteral("Начальная дата позже конечной даты"));
+        dialogs.information(kPeriodReversedText);
         return std::nullopt;
     }
     if (firstDay.daysTo(lastDay) > kMaxReportDays) {

@@ -153,7 +153,7 @@ void addMonthTicks(std::vector<TimeTick> &ticks, MinuteSpan span, int count)
 
 TimeStep chooseTimeStep(const ColumnMap &map, const TextWidth &textWidth)
 {
-    const double columnsPerMinute = static_cast<double>(map.width()) / std::max<std::int64_t>(map.span().length(), 1);
+    const double columnsPerMinute = static_cast<double>(map.width()) / std::max<std::int64_t>(map.span().minutes(), 1);
     for (const TimeStep &step : kSteps) {
         if (stepMinutes(step) * columnsPerMinute >= widestLabel(step.unit, textWidth) + kLabelGap)
             return step;

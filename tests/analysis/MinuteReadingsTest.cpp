@@ -27,7 +27,7 @@ TEST_F(MinuteReadingsTest, ReadsBothSensorsFromTheirSlots)
     // From a day before the production day to past the end of the file.
     const MinuteSpan span{kProduction - 1440, kProduction + 1440 * 400};
     const MinuteReadings readings = MinuteReadings::read(path, span);
-    ASSERT_EQ(readings.size(), span.length());
+    ASSERT_EQ(readings.size(), span.minutes());
     const std::int64_t first = readings.indexOf(kProduction + 1);
     const std::int64_t second = readings.indexOf(kProduction + 3);
     for (std::int64_t i = 0; i < readings.size(); ++i)
@@ -39,10 +39,32 @@ TEST_F(MinuteReadingsTest, ReadsBothSensorsFromTheirSlots)
     EXPECT_EQ(readings.value(SensorSide::External, RangeKind::Humidity, first), 356);
     EXPECT_EQ(readings.mask(SensorSide::Internal, RangeKind::Temperature, first), 4);
     EXPECT_EQ(readings.mask(SensorSide::External, RangeKind::Humidity, first), 3);
-    EXPECT_TRUE(readings.checked(first));
-    EXPECT_FALSE(readings.checked(second));
+    EXPECT_EQ(readings.record(first), records.front());
+    EXPECT_EQ(readings.record(second), records.back());
     EXPECT_EQ(readings.mask(SensorSide::External, RangeKind::Temperature, second), 2);
     EXPECT_EQ(readings.minuteAt(second), kProduction + 3);
+}
+
+// A transfer writes a copy of its records beyond the slots in use, and a
+// 32-bit slot offset wraps round 2^28 minutes after the production day: a
+// record in a slot that is not its own minute's is no reading.
+TEST_F(MinuteReadingsTest, ARecordCountsOnlyInItsOwnMinutesSlot)
+{
+    const DbFile file = createFile();
+    const std::vector<MinuteRecord> records{chartReading(kProduction, 215, 456), chartReading(kProduction + 1, 216, 457)};
+    file.writeSlots(records, records.back().minute);
+    file.writeTransferCopy(kProduction + 10, records);
+    const DeviceMinute copySlot = kProduction + (kProduction + 10);
+    ASSERT_EQ(file.readRecord(copySlot), records.front());
+
+    const MinuteReadings copy = MinuteReadings::read(path, minutesFrom(copySlot, 2));
+    EXPECT_FALSE(copy.present(0));
+    EXPECT_FALSE(copy.present(1));
+    const DeviceMinute wrapped = kProduction + (1u << 28);
+    const MinuteReadings beyond = MinuteReadings::read(path, minutesFrom(wrapped, 2));
+    EXPECT_FALSE(beyond.present(0));
+    EXPECT_FALSE(beyond.present(1));
+    EXPECT_TRUE(MinuteReadings::read(path, minutesFrom(kProduction, 2)).present(1));
 }
 
 TEST(MinuteReadings, OutOfRangeFollowsTheLogbookAlarm)

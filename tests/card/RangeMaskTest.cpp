@@ -98,21 +98,31 @@ TEST(RangeMask, OutOfRangeIsStrictAndSkipsZeroReadingsAndEmptyMasks)
         RangeKind kind;
         int mask;
         int tenths;
-        bool outside;
+        int excess; // tenths beyond the crossed bound
     };
     const Case cases[] = {
-        {RangeKind::Temperature, 4, 150, false}, // on the lower bound
-        {RangeKind::Temperature, 4, 250, false}, // on the upper bound
-        {RangeKind::Temperature, 4, 149, true},
-        {RangeKind::Temperature, 4, 251, true},
-        {RangeKind::Temperature, 4, 0, false},   // 0 is no value
-        {RangeKind::Temperature, 4, -5, true},
-        {RangeKind::Temperature, 0, 999, false}, // no range set
-        {RangeKind::Temperature, 0x14, 999, true}, // only the nibble counts
-        {RangeKind::Humidity, 6, 399, true},
-        {RangeKind::Humidity, 6, 600, false},
-        {RangeKind::Humidity, 6, 601, true},
+        {RangeKind::Temperature, 4, 200, 0},     // 15-25 °C
+        {RangeKind::Temperature, 4, 150, 0},     // on the lower bound
+        {RangeKind::Temperature, 4, 250, 0},     // on the upper bound
+        {RangeKind::Temperature, 4, 149, 1},
+        {RangeKind::Temperature, 4, 251, 1},
+        {RangeKind::Temperature, 4, 120, 30},
+        {RangeKind::Temperature, 4, 0, 0},       // 0 is no value
+        {RangeKind::Temperature, 4, -5, 155},
+        {RangeKind::Temperature, 1, -5, 25},     // below 2 °C
+        {RangeKind::Temperature, 0, 999, 0},     // no range set
+        {RangeKind::Temperature, 0, 300, 0},
+        {RangeKind::Temperature, 0x14, 999, 749}, // only the nibble counts
+        {RangeKind::Humidity, 6, 399, 1},        // 40-60 %
+        {RangeKind::Humidity, 6, 600, 0},
+        {RangeKind::Humidity, 6, 601, 1},
+        {RangeKind::Humidity, 1, 401, 1},        // 30-40 %
+        {RangeKind::Humidity, 1, 400, 0},
+        {RangeKind::Humidity, 15, 760, 10},      // 30-75 %
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(isOutOfRange(c.kind, c.mask, c.tenths), c.outside) << c.mask << " " << c.tenths;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tenths << " mask " << c.mask);
+        EXPECT_EQ(rangeExcess(c.kind, c.mask, c.tenths), c.excess);
+        EXPECT_EQ(isOutOfRange(c.kind, c.mask, c.tenths), c.excess > 0);
+    }
 }

@@ -66,3 +66,15 @@ TEST(TimeBase, Str2TimeCutsGroupsAtCharactersBelowZero)
     for (const char *bad : {"15//03/2019", "15/03", "29/02/2021", "aa/03/2019", ""})
         EXPECT_THROW(str2time(QString::fromLatin1(bad)), ConversionError) << bad;
 }
+
+TEST(TimeBase, MinutesOfDaysInWholeNumbers)
+{
+    EXPECT_EQ(dayStartMinute(QDate(2015, 1, 1)), 0);
+    EXPECT_EQ(dayStartMinute(QDate(2014, 12, 31)), -1440);
+    EXPECT_EQ(dayStartMinute(QDate(2019, 2, 9)), 1500 * 1440);
+    const DeviceMinute lastOfLeapDay = static_cast<DeviceMinute>(dayStartMinute(QDate(2020, 2, 29))) + 1439;
+    EXPECT_EQ(minuteDay(lastOfLeapDay), QDate(2020, 2, 29));
+    EXPECT_EQ(minuteDateTime(lastOfLeapDay), QDateTime(QDate(2020, 2, 29), QTime(23, 59)));
+    EXPECT_EQ(minuteDateTime(lastOfLeapDay + 1), QDateTime(QDate(2020, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(minuteDay(std::numeric_limits<DeviceMinute>::max()), QDate(2015, 1, 1).addDays(4294967295LL / 1440));
+}

@@ -73,3 +73,29 @@ TEST(MinuteRecord, EncodeAllLaysRecordsEndToEnd)
         EXPECT_EQ(all.mid(i * MinuteRecord::kSize, MinuteRecord::kSize), records[i].encode()) << i;
     EXPECT_TRUE(MinuteRecord::encodeAll({}).isEmpty());
 }
+
+TEST(MinuteRecord, TheAlarmNeedsRangeCheckingAndUsesTheSensorsOwnByteAndFields)
+{
+    MinuteRecord r;
+    r.minute = 1;
+    r.rangeWord = rangeWord(4, 2, 1, 1); // internal 15-25 °C, 40-50 %; external 2-8 °C, 30-40 %
+    r.T_Int = 260;
+    r.Rh_int = 450;
+    r.T_ext = 50;
+    r.Rh_ext = 420;
+    r.rangeChecking = 1;
+    EXPECT_TRUE(r.rangeCheckingOn());
+    EXPECT_EQ(r.alarmExcess(SensorSide::Internal, RangeKind::Temperature), 10);
+    EXPECT_EQ(r.alarmExcess(SensorSide::Internal, RangeKind::Humidity), 0);
+    EXPECT_EQ(r.alarmExcess(SensorSide::External, RangeKind::Temperature), 0);
+    EXPECT_EQ(r.alarmExcess(SensorSide::External, RangeKind::Humidity), 20);
+    r.rangeChecking = 0;
+    EXPECT_FALSE(r.rangeCheckingOn());
+    EXPECT_EQ(r.alarmExcess(SensorSide::Internal, RangeKind::Temperature), 0);
+    EXPECT_EQ(r.alarmExcess(SensorSide::External, RangeKind::Humidity), 0);
+    // Only bit 0 of the flag counts.
+    r.rangeChecking = 0x03;
+    EXPECT_TRUE(r.rangeCheckingOn());
+    r.rangeChecking = 0x02;
+    EXPECT_FALSE(r.rangeCheckingOn());
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace th::test {
@@ -140,6 +141,10 @@ TEST_F(DebianPackageTest, FieldsNameTheProgramAndWhatItNeedsAtRunTime)
                              "exfat-fuse", "util-linux"}) {
         EXPECT_TRUE(depends.contains(QLatin1String(name))) << name << " missing in " << depends.join(u',').toStdString();
     }
+    // The Excel writer's library, whatever its soname's package is called.
+    EXPECT_TRUE(std::any_of(depends.cbegin(), depends.cend(),
+                            [](const QString &name) { return name.startsWith(QLatin1String("libxlsxwriter")); }))
+        << depends.join(u',').toStdString();
     const QStringList recommends = alternatives(field(QStringLiteral("Recommends")));
     for (const char *viewer : {"evince", "okular", "qpdfview", "mupdf"})
         EXPECT_TRUE(recommends.contains(QLatin1String(viewer))) << viewer;

@@ -62,13 +62,11 @@ TEST(ChartNavigation, ShownSpanIsMovedIntoThePeriodAndWidenedToTheMinimum)
 
 TEST(ChartNavigation, ExcursionIsShownWithTimeAroundIt)
 {
-    SpanExcursion shortOne;
+    Excursion shortOne;
     shortOne.first = kStart + 100;
     shortOne.last = kStart + 104;
-    shortOne.minutes = 5;
     EXPECT_EQ(viewAround(shortOne), span(100 - kExcursionMargin, 105 + kExcursionMargin));
-    SpanExcursion longOne = shortOne;
+    Excursion longOne = shortOne;
     longOne.last = kStart + 299;
-    longOne.minutes = 200;
     EXPECT_EQ(viewAround(longOne), span(-100, 500));
 }

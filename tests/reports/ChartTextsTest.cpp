@@ -27,32 +27,41 @@ TEST(ChartTexts, DurationsAndExcursions)
     EXPECT_EQ(chartTexts::durationText(185), QStringLiteral("3 ч 05 мин"));
     EXPECT_EQ(chartTexts::durationText(2 * 1440 + 250), QStringLiteral("2 сут 4 ч"));
 
-    SpanExcursion e{SensorSide::External, RangeKind::Humidity, kChartStart + 600, kChartStart + 646, 47, 65.3};
-    EXPECT_EQ(chartTexts::excursionText(e), QStringLiteral("01.06.2024 10:00 – 10:46, Rh внеш., 47 мин, пик 65,3 %"));
+    Excursion e{RangeKind::Humidity, kChartStart + 600, kChartStart + 646, 65.3, kChartStart + 610};
+    EXPECT_EQ(chartTexts::excursionText(e, SensorSide::External),
+              QStringLiteral("01.06.2024 10:00 – 10:46, Rh внеш., 47 мин, пик 65,3 %"));
     e.last = kChartStart + 1440 + 5;
-    e.minutes = 846;
     e.quantity = RangeKind::Temperature;
-    EXPECT_EQ(chartTexts::excursionText(e),
-              QStringLiteral("01.06.2024 10:00 – 02.06.2024 00:05, T внеш., 14 ч 06 мин, пик 65,3 °C"));
+    EXPECT_EQ(chartTexts::excursionText(e, SensorSide::Internal),
+              QStringLiteral("01.06.2024 10:00 – 02.06.2024 00:05, T внутр., 14 ч 06 мин, пик 65,3 °C"));
 }
 
 TEST(ChartTexts, StatisticsRowsSayWhenASpanHasNoReading)
 {
-    SpanStatistics s;
+    PeriodStatistics s;
     s.minutes = 1440;
     const std::vector<chartTexts::StatisticsRow> empty = chartTexts::statisticsRows(s);
-    ASSERT_EQ(empty.size(), 9u);
+    ASSERT_EQ(empty.size(), 11u);
     EXPECT_EQ(empty[0].label, QStringLiteral("Показаний"));
     EXPECT_EQ(empty[0].value, QStringLiteral("0 из 1\u00A0440"));
-    EXPECT_EQ(empty[1].value, QStringLiteral("—"));
+    EXPECT_EQ(empty[1].label, QStringLiteral("Пропуски"));
+    EXPECT_EQ(empty[1].value, QStringLiteral("нет"));
+    for (std::size_t row : {2, 3, 4, 5, 7, 8, 9})
+        EXPECT_EQ(empty[row].value, QStringLiteral("—")) << empty[row].label.toStdString();
 
     s.readings = 1440;
-    s.temperature.min = 17.5;
-    s.temperature.minAt = kChartStart + 60;
-    s.temperature.outOfRangeMinutes = 75;
+    s.temperature.min = Extreme{17.5, kChartStart + 60};
+    s.mkt = 21.04;
+    s.temperatureOutOfRange = 75;
+    s.gaps = {{kChartStart + 100, kChartStart + 104}, {kChartStart + 200, kChartStart + 259}};
     const std::vector<chartTexts::StatisticsRow> rows = chartTexts::statisticsRows(s);
-    EXPECT_EQ(rows[1].label, QStringLiteral("T мин"));
-    EXPECT_EQ(rows[1].value, QStringLiteral("17,5 °C (01.06.2024 01:00)"));
-    EXPECT_EQ(rows[4].label, QStringLiteral("T вне нормы"));
-    EXPECT_EQ(rows[4].value, QStringLiteral("1 ч 15 мин"));
+    EXPECT_EQ(rows[1].value, QStringLiteral("2, всего 1 ч 05 мин"));
+    EXPECT_EQ(rows[2].label, QStringLiteral("T мин"));
+    EXPECT_EQ(rows[2].value, QStringLiteral("17,5 °C (01.06.2024 01:00)"));
+    EXPECT_EQ(rows[5].label, QStringLiteral("T кинетическая"));
+    EXPECT_EQ(rows[5].value, QStringLiteral("21,0 °C"));
+    EXPECT_EQ(rows[6].label, QStringLiteral("T вне нормы"));
+    EXPECT_EQ(rows[6].value, QStringLiteral("1 ч 15 мин"));
+    EXPECT_EQ(rows[10].label, QStringLiteral("Rh вне нормы"));
+    EXPECT_EQ(rows[10].value, QStringLiteral("0 мин"));
 }

@@ -36,12 +36,12 @@ ChartSidePanel::ChartSidePanel(QWidget *parent)
     m_span->setWordWrap(true);
     layout->addWidget(m_span);
 
-    const std::size_t rows = chartTexts::statisticsRows(SpanStatistics{}).size();
+    const std::size_t rows = chartTexts::statisticsRows(PeriodStatistics{}).size();
     for (SensorSide side : {SensorSide::Internal, SensorSide::External}) {
         SensorBox &sensor = m_sensors[boxOf(side)];
         sensor.box = new QGroupBox(chartTexts::sensorName(side));
         auto *form = new QFormLayout(sensor.box);
-        for (const chartTexts::StatisticsRow &row : chartTexts::statisticsRows(SpanStatistics{})) {
+        for (const chartTexts::StatisticsRow &row : chartTexts::statisticsRows(PeriodStatistics{})) {
             auto *value = new QLabel;
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             form->addRow(row.label, value);
@@ -64,28 +64,42 @@ ChartSidePanel::ChartSidePanel(QWidget *parent)
     connect(m_excursions, &QListWidget::itemActivated, this, &ChartSidePanel::choose);
 }
 
-void ChartSidePanel::showStatistics(MinuteSpan span, const std::vector<SpanStatistics> &bySensor,
-                                   const std::vector<SensorSide> &sides)
+void ChartSidePanel::showStatistics(MinuteSpan span, const std::vector<PeriodStatistics> &bySensor)
 {
     m_span->setText(QStringLiteral("Видимый участок: ") + chartTexts::spanText(span));
     for (SensorBox &sensor : m_sensors)
         sensor.box->hide();
-    for (std::size_t s = 0; s < sides.size() && s < bySensor.size(); ++s) {
-        SensorBox &sensor = m_sensors[boxOf(sides[s])];
-        const std::vector<chartTexts::StatisticsRow> rows = chartTexts::statisticsRows(bySensor[s]);
+    for (const PeriodStatistics &statistics : bySensor) {
+        SensorBox &sensor = m_sensors[boxOf(statistics.sensor)];
+        const std::vector<chartTexts::StatisticsRow> rows = chartTexts::statisticsRows(statistics);
         for (std::size_t r = 0; r < rows.size() && r < sensor.values.size(); ++r)
             sensor.values[r]->setText(rows[r].value);
         sensor.box->show();
     }
+    showExcursions(bySensor);
 }
 
-void ChartSidePanel::showExcursions(const std::vector<SpanExcursion> &excursions)
+void ChartSidePanel::showExcursions(const std::vector<PeriodStatistics> &bySensor)
 {
-    m_shownExcursions = excursions;
+    struct Shown
+    {
+        Excursion excursion;
+        SensorSide sensor;
+    };
+    std::vector<Shown> shown;
+    for (const PeriodStatistics &statistics : bySensor) {
+        for (const Excursion &e : statistics.excursions)
+            shown.push_back({e, statistics.sensor});
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Shown &a, const Shown &b) { return a.excursion.first < b.excursion.first; });
+    m_shownExcursions.clear();
     m_excursions->clear();
-    m_excursionTitle->setText(QStringLiteral("Выходы за норму за период: %1").arg(excursions.size()));
-    for (const SpanExcursion &e : excursions)
-        m_excursions->addItem(chartTexts::excursionText(e));
+    m_excursionTitle->setText(QStringLiteral("Выходы за норму: %1").arg(shown.size()));
+    for (const Shown &s : shown) {
+        m_shownExcursions.push_back(s.excursion);
+        m_excursions->addItem(chartTexts::excursionText(s.excursion, s.sensor));
+    }
 }
 
 QString ChartSidePanel::statisticsValue(SensorSide side, int row) const

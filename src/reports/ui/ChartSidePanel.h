@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/SpanStatistics.h"
+#include "analysis/PeriodStatistics.h"
 
 #include <QWidget>
 
@@ -15,8 +15,8 @@ class QListWidgetItem;
 namespace th {
 
 // Beside the chart: the statistics of the visible span for each shown sensor,
-// and the excursions out of range of the whole period; choosing an excursion
-// asks the chart to show it.
+// and the excursions out of range within it; choosing an excursion asks the
+// chart to show it.
 class ChartSidePanel : public QWidget
 {
     Q_OBJECT
@@ -25,9 +25,7 @@ public:
     explicit ChartSidePanel(QWidget *parent = nullptr);
 
     // The statistics of the visible span, one entry per shown sensor.
-    void showStatistics(MinuteSpan span, const std::vector<SpanStatistics> &bySensor,
-                        const std::vector<SensorSide> &sides);
-    void showExcursions(const std::vector<SpanExcursion> &excursions);
+    void showStatistics(MinuteSpan span, const std::vector<PeriodStatistics> &bySensor);
 
     QListWidget *excursionList() const { return m_excursions; }
     // The value text of a statistics row of a sensor (rows as chartTexts::statisticsRows gives them).
@@ -43,13 +41,14 @@ private:
         std::vector<QLabel *> values;
     };
 
+    void showExcursions(const std::vector<PeriodStatistics> &bySensor);
     void choose(QListWidgetItem *item);
 
     QLabel *m_span = nullptr;
     std::array<SensorBox, 2> m_sensors;
     QLabel *m_excursionTitle = nullptr;
     QListWidget *m_excursions = nullptr;
-    std::vector<SpanExcursion> m_shownExcursions;
+    std::vector<Excursion> m_shownExcursions;
 };
 
 } // namespace th

@@ -143,7 +143,7 @@ void ChartView::mouseMoveEvent(QMouseEvent *event)
     switch (m_drag) {
     case Drag::Pan: {
         const ChartGeometry g = geometry();
-        const double minutesPerPixel = static_cast<double>(m_pressSpan.length()) / g.layout.plotWidth();
+        const double minutesPerPixel = static_cast<double>(m_pressSpan.minutes()) / g.layout.plotWidth();
         m_navigation.show(m_pressSpan);
         m_navigation.pan(std::llround(-(point.x() - m_pressPoint.x()) * minutesPerPixel));
         spanMoved();
@@ -221,7 +221,7 @@ void ChartView::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    const std::int64_t step = std::max<std::int64_t>(m_navigation.visible().length() / kKeyPanShare, 1);
+    const std::int64_t step = std::max<std::int64_t>(m_navigation.visible().minutes() / kKeyPanShare, 1);
     switch (event->key()) {
     case Qt::Key_Left:
         m_navigation.pan(-step);

@@ -20,8 +20,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace th {
 
 namespace {
@@ -43,7 +41,6 @@ std::size_t sideIndex(SensorSide side)
 TfChart::TfChart(UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_dialogs(dialogs)
-    , m_statistics(countSpanStatistics)
 {
     setObjectName(QStringLiteral("fChart"));
     setWindowTitle(QStringLiteral("График"));
@@ -121,7 +118,7 @@ bool TfChart::open(const ChartRequest &request)
     const bool read = guarded(m_dialogs, [&] {
         const WaitCursor wait;
         series = std::make_unique<ChartSeries>(
-            ChartSeries::load(request.dbFileName, wholeDays(request.firstDay, request.lastDay)));
+            ChartSeries::load(request.dbFileName, MinuteSpan::ofDays(request.firstDay, request.lastDay)));
     });
     if (!read)
         return false;
@@ -129,7 +126,7 @@ bool TfChart::open(const ChartRequest &request)
     m_view->setSeries(series.get());
     m_series = std::move(series);
     for (SensorSide side : {SensorSide::Internal, SensorSide::External})
-        m_periodStatistics[sideIndex(side)] = m_statistics(m_series->readings(), side, m_series->period());
+        m_periodStatistics[sideIndex(side)] = computeStatistics(m_series->readings(), side, m_series->period());
 
     m_title->setText(QStringLiteral("%1, %2 – %3")
                          .arg(request.instrument, shortDateText(request.firstDay), shortDateText(request.lastDay)));
@@ -146,15 +143,9 @@ bool TfChart::open(const ChartRequest &request)
     return true;
 }
 
-void TfChart::setStatisticsSource(SpanStatisticsSource source)
-{
-    m_statistics = std::move(source);
-}
-
 void TfChart::sensorsChosen()
 {
     m_view->setSensors(static_cast<ChartSensors>(m_sensorChoice->checkedId()));
-    updateExcursions();
     updateStatistics();
     updateStatus();
 }
@@ -165,25 +156,12 @@ void TfChart::updateStatistics()
     if (!m_series)
         return;
     const MinuteSpan span = m_view->visibleSpan();
-    const std::vector<SensorSide> sides = sidesOf(m_view->sensors());
-    std::vector<SpanStatistics> figures;
-    for (SensorSide side : sides) {
-        figures.push_back(span == m_series->period() ? m_periodStatistics[sideIndex(side)]
-                                                     : m_statistics(m_series->readings(), side, span));
-    }
-    m_sidePanel->showStatistics(span, figures, sides);
-}
-
-void TfChart::updateExcursions()
-{
-    std::vector<SpanExcursion> shown;
+    std::vector<PeriodStatistics> figures;
     for (SensorSide side : sidesOf(m_view->sensors())) {
-        const std::vector<SpanExcursion> &e = m_periodStatistics[sideIndex(side)].excursions;
-        shown.insert(shown.end(), e.begin(), e.end());
+        figures.push_back(span == m_series->period() ? m_periodStatistics[sideIndex(side)]
+                                                     : computeStatistics(m_series->readings(), side, span));
     }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const SpanExcursion &a, const SpanExcursion &b) { return a.first < b.first; });
-    m_sidePanel->showExcursions(shown);
+    m_sidePanel->showStatistics(span, figures);
 }
 
 void TfChart::updateStatus()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/SpanStatistics.h"
+#include "analysis/PeriodStatistics.h"
 #include "reports/ChartFrame.h"
 
 #include <QDate>
@@ -36,9 +36,9 @@ struct ChartRequest
 
 // The chart window ("График"): the readings of a period in two panes that
 // share the time axis, the sensor choice, "Весь период" and "Сохранить
-// изображение…", the statistics of the visible span and the excursions of the
-// period beside the chart, and the reading under the pointer in the status
-// line. One window, opened again on each request.
+// изображение…", the statistics and the excursions of the visible span beside
+// the chart, and the reading under the pointer in the status line. One
+// window, opened again on each request.
 class TfChart : public QWidget
 {
     Q_OBJECT
@@ -53,9 +53,6 @@ public:
     // cannot be read shows its error and leaves the window as it was.
     bool open(const ChartRequest &request);
 
-    // Where the side panel's figures come from; counted from the loaded
-    // readings unless another source is given. Takes effect at the next open().
-    void setStatisticsSource(SpanStatisticsSource source);
     // Asks where to save the picture; an empty answer cancels. The file dialog unless replaced.
     std::function<QString()> askImagePath;
 
@@ -63,7 +60,6 @@ private:
     void buildControls();
     void sensorsChosen();
     void updateStatistics();
-    void updateExcursions();
     void updateStatus();
     void saveImage();
     QString askImagePathInDialog();
@@ -71,10 +67,9 @@ private:
     UserDialogs &m_dialogs;
     ChartRequest m_request;
     std::unique_ptr<ChartSeries> m_series;
-    SpanStatisticsSource m_statistics;
-    // The statistics of the whole period, internal sensor first: the excursion
-    // list, and the figures while the whole period is shown.
-    std::array<SpanStatistics, 2> m_periodStatistics;
+    // The statistics of the whole period, internal sensor first, shown while
+    // the whole period is: counted once when the chart opens.
+    std::array<PeriodStatistics, 2> m_periodStatistics;
     QTimer m_statisticsTimer;
 
     QLabel *m_title = nullptr;

@@ -30,6 +30,8 @@ constexpr int kMinutes = 3 * 1440;
 // The internal sensor is too warm (27.0 °C against 15-25 °C) from 01:00 to 01:29 of the second day.
 constexpr int kExcursionFirst = 1440 + 60;
 constexpr int kExcursionMinutes = 30;
+// The side panel's row of the minutes out of range of the temperature.
+constexpr int kTemperatureOutOfRangeRow = 6;
 
 // Three days of readings, every minute, within range but for one excursion.
 class ChartWindowTest : public th::test::DbFileTestBase
@@ -114,7 +116,7 @@ TEST_F(ChartWindowTest, WheelZoomsAroundThePointerAndDragPans)
     const std::optional<DeviceMinute> under = geometry().columns.minuteAt(at.x() - geometry().layout.plotLeft());
     ASSERT_TRUE(under);
     turnWheel(at, 120);
-    EXPECT_EQ(visible().length(), std::llround(kMinutes * ChartView::kWheelZoom));
+    EXPECT_EQ(visible().minutes(), std::llround(kMinutes * ChartView::kWheelZoom));
     // The minute under the pointer stays under it, to within a column.
     const std::optional<DeviceMinute> still = geometry().columns.minuteAt(at.x() - geometry().layout.plotLeft());
     ASSERT_TRUE(still);
@@ -126,11 +128,11 @@ TEST_F(ChartWindowTest, WheelZoomsAroundThePointerAndDragPans)
     // Zoomed in, a drag to the right moves the span to earlier minutes.
     turnWheel(at, 3 * 120);
     const MinuteSpan before = visible();
-    const double minutesPerPixel = static_cast<double>(before.length()) / geometry().layout.plotWidth();
+    const double minutesPerPixel = static_cast<double>(before.minutes()) / geometry().layout.plotWidth();
     QTest::mousePress(view, Qt::LeftButton, {}, at);
     QTest::mouseMove(view, at + QPoint(100, 0));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(100, 0));
-    EXPECT_EQ(visible().length(), before.length());
+    EXPECT_EQ(visible().minutes(), before.minutes());
     EXPECT_NEAR(double(before.first) - visible().first, 100 * minutesPerPixel, 1.0);
 }
 
@@ -214,13 +216,34 @@ TEST_F(ChartWindowTest, ClickOnAnExcursionZoomsToItAndTheStatisticsFollow)
     EXPECT_EQ(visible(), expected);
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibleReadings() == QStringLiteral("150 из 150"); }))
         << visibleReadings().toStdString();
-    EXPECT_EQ(window->findChild<ChartSidePanel *>()->statisticsValue(SensorSide::Internal, 4),
+    EXPECT_EQ(window->findChild<ChartSidePanel *>()->statisticsValue(SensorSide::Internal, kTemperatureOutOfRangeRow),
               QStringLiteral("30 мин"));
+    ASSERT_EQ(excursions->count(), 1);
 
     // Both sensors: the external sensor's figures appear beside them.
     QTest::mouseClick(child<QRadioButton>("rbBoth"), Qt::LeftButton);
     EXPECT_EQ(visibleReadings(SensorSide::External), QStringLiteral("150 из 150"));
     EXPECT_EQ(visible(), expected);
+}
+
+TEST_F(ChartWindowTest, TheExcursionListFollowsTheVisibleSpan)
+{
+    // A rectangle over the first day, before the excursion: no excursion is listed.
+    const ChartGeometry g = geometry();
+    const QRect pane = g.layout.temperaturePane;
+    const QPoint from(pane.left() + 2, pane.top() + 2);
+    const QPoint to(pane.left() + pane.width() / 4, pane.bottom() - 2);
+    QTest::mousePress(view, Qt::RightButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::RightButton, {}, to);
+    ASSERT_LT(visible().end, start + kExcursionFirst);
+    const QListWidget *excursions = child<QListWidget>("lbExcursions");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return excursions->count() == 0; }));
+    EXPECT_EQ(window->findChild<ChartSidePanel *>()->statisticsValue(SensorSide::Internal, kTemperatureOutOfRangeRow),
+              QStringLiteral("0 мин"));
+
+    QTest::mouseDClick(view, Qt::LeftButton, {}, inTemperaturePane(0.5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return excursions->count() == 1; }));
 }
 
 TEST_F(ChartWindowTest, SavesTheVisibleChartAsAnImage)
