@@ -143,7 +143,7 @@ void BM_ChartWindowOpensOnAYear(benchmark::State &state)
         referenceSeconds += readYearSequentially();
         th::TfChart window(dialogs);
         time.add(state, [&] {
-            window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::ChartSensors::Both, kFirstDay, kLastDay});
+            window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::SensorChoice::Both, kFirstDay, kLastDay});
             QApplication::processEvents(); // the first paint of the whole year
         });
     }
@@ -181,7 +181,7 @@ void BM_ChartFrame(benchmark::State &state)
     const th::ChartRenderer renderer(series);
     const std::int64_t minutes = state.range(0);
     th::ChartFrame frame;
-    frame.sensors = th::ChartSensors::Both;
+    frame.sensors = th::SensorChoice::Both;
     // The span starts in the middle of the year, where the readings are.
     const th::DeviceMinute first =
         minutes >= kYearMinutes ? year().first : year().first + static_cast<th::DeviceMinute>(kYearMinutes / 2);
@@ -225,10 +225,10 @@ void BM_ChartYearMemory(benchmark::State &state)
     for (auto _ : state) {
         // A window opened on one day first, so that the figure leaves out what any chart costs.
         th::TfChart window(dialogs);
-        window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::ChartSensors::Both, kFirstDay, kFirstDay});
+        window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::SensorChoice::Both, kFirstDay, kFirstDay});
         QApplication::processEvents();
         const long before = residentKilobytes();
-        window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::ChartSensors::Both, kFirstDay, kLastDay});
+        window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::SensorChoice::Both, kFirstDay, kLastDay});
         QApplication::processEvents();
         state.counters["rss_growth_MB"] = (residentKilobytes() - before) / 1024.0;
         const th::ChartSeries series = th::ChartSeries::load(yearFile(), year());

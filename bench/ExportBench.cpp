@@ -33,7 +33,7 @@ void runExport(benchmark::State &state, th::ExportFormat format, const QString &
         readSeconds += bench::readDaysSequentially(path, kFirstDay, kFirstDay, bench::kDaysPerYear);
         QFile::remove(output);
         const auto start = bench::Clock::now();
-        rows = th::exportToFile(path, bench::kYearFileNumber, year, th::ExportSensors::Both, format, output);
+        rows = th::exportToFile(path, bench::kYearFileNumber, year, th::SensorChoice::Both, format, output);
         const double seconds = bench::secondsSince(start);
         state.SetIterationTime(seconds);
         exportSeconds += seconds;

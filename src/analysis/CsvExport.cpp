@@ -74,7 +74,7 @@ void appendTenths(QByteArray &text, int tenths)
 
 } // namespace
 
-qint64 writeCsv(const QString &dbFileName, const MinuteSpan &span, ExportSensors sensors, QIODevice &out,
+qint64 writeCsv(const QString &dbFileName, const MinuteSpan &span, SensorChoice sensors, QIODevice &out,
                 const ExportProgress &progress)
 {
     const std::vector<ExportColumn> columns = exportColumns(sensors);

@@ -15,7 +15,7 @@ namespace th {
 // with the date (dd.MM.yyyy), the time (HH:mm) and the chosen sensors'
 // readings. Gives the number of reading rows. FileError when the database
 // file cannot be read or `out` cannot be written.
-qint64 writeCsv(const QString &dbFileName, const MinuteSpan &span, ExportSensors sensors, QIODevice &out,
+qint64 writeCsv(const QString &dbFileName, const MinuteSpan &span, SensorChoice sensors, QIODevice &out,
                 const ExportProgress &progress = {});
 
 } // namespace th

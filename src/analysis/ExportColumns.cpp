@@ -2,16 +2,17 @@
 
 namespace th {
 
-std::vector<ExportColumn> exportColumns(ExportSensors sensors)
+std::vector<ExportColumn> exportColumns(SensorChoice sensors)
 {
     std::vector<ExportColumn> columns;
-    if (sensors != ExportSensors::External) {
-        columns.push_back({QStringLiteral("T внутр, °C"), SensorSide::Internal, RangeKind::Temperature});
-        columns.push_back({QStringLiteral("Rh внутр, %"), SensorSide::Internal, RangeKind::Humidity});
-    }
-    if (sensors != ExportSensors::Internal) {
-        columns.push_back({QStringLiteral("T внеш, °C"), SensorSide::External, RangeKind::Temperature});
-        columns.push_back({QStringLiteral("Rh внеш, %"), SensorSide::External, RangeKind::Humidity});
+    for (SensorSide side : sidesOf(sensors)) {
+        if (side == SensorSide::Internal) {
+            columns.push_back({QStringLiteral("T внутр, °C"), side, RangeKind::Temperature});
+            columns.push_back({QStringLiteral("Rh внутр, %"), side, RangeKind::Humidity});
+        } else {
+            columns.push_back({QStringLiteral("T внеш, °C"), side, RangeKind::Temperature});
+            columns.push_back({QStringLiteral("Rh внеш, %"), side, RangeKind::Humidity});
+        }
     }
     return columns;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/PeriodReadings.h"
+#include "analysis/SensorChoice.h"
 #include "card/RangeMask.h"
 #include "common/TimeBase.h"
 
@@ -11,9 +12,6 @@
 
 namespace th {
 
-// Which sensors' readings an export holds.
-enum class ExportSensors { Internal, External, Both };
-
 // One reading column of an export: its heading and what it holds.
 struct ExportColumn
 {
@@ -23,7 +21,7 @@ struct ExportColumn
 };
 
 // Temperature and humidity of the internal sensor, then of the external one.
-std::vector<ExportColumn> exportColumns(ExportSensors sensors);
+std::vector<ExportColumn> exportColumns(SensorChoice sensors);
 
 // Told the minutes done and the minutes in all as an export goes on (at the
 // start of every day the file holds, and at the end), so a window can show

@@ -4,6 +4,7 @@
 #include "analysis/XlsxExport.h"
 #include "common/Errors.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace th {
@@ -14,7 +15,7 @@ ExportFormat exportFormatOf(const QString &path)
 }
 
 qint64 exportToFile(const QString &dbFileName, const QString &instrument, const MinuteSpan &span,
-                    ExportSensors sensors, ExportFormat format, const QString &path, const ExportProgress &progress)
+                    SensorChoice sensors, ExportFormat format, const QString &path, const ExportProgress &progress)
 {
     if (format == ExportFormat::Xlsx)
         return writeXlsx(dbFileName, instrument, span, sensors, path, progress);
@@ -25,6 +26,11 @@ qint64 exportToFile(const QString &dbFileName, const QString &instrument, const 
     if (!file.commit())
         throw FileError(QStringLiteral("Ошибка записи файла %1: %2").arg(path, file.errorString()));
     return rows;
+}
+
+QString exportDoneText(const QString &path, qint64 rows)
+{
+    return QStringLiteral("Показания записаны в файл %1 (строк: %2)").arg(QDir::toNativeSeparators(path)).arg(rows);
 }
 
 } // namespace th

@@ -16,7 +16,10 @@ ExportFormat exportFormatOf(const QString &path);
 // appears only when it is complete. Gives the number of reading rows.
 // FileError when the database file cannot be read or the file written.
 qint64 exportToFile(const QString &dbFileName, const QString &instrument, const MinuteSpan &span,
-                    ExportSensors sensors, ExportFormat format, const QString &path,
+                    SensorChoice sensors, ExportFormat format, const QString &path,
                     const ExportProgress &progress = {});
+
+// What an export that wrote its file says.
+QString exportDoneText(const QString &path, qint64 rows);
 
 } // namespace th

@@ -80,7 +80,7 @@ QString xlsxSheetName(const QString &instrument)
     return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
-qint64 writeXlsx(const QString &dbFileName, const QString &instrument, const MinuteSpan &span, ExportSensors sensors,
+qint64 writeXlsx(const QString &dbFileName, const QString &instrument, const MinuteSpan &span, SensorChoice sensors,
                  const QString &path, const ExportProgress &progress)
 {
     const QString folder = QFileInfo(path).absolutePath();

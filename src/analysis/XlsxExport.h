@@ -17,7 +17,7 @@ constexpr qint64 kXlsxMaxReadingRows = 1'048'575;
 // it is written beside `path` under another name and then renamed. Gives the
 // number of reading rows. FileError when the database file cannot be read,
 // the workbook cannot be written, or the readings do not fit in one sheet.
-qint64 writeXlsx(const QString &dbFileName, const QString &instrument, const MinuteSpan &span, ExportSensors sensors,
+qint64 writeXlsx(const QString &dbFileName, const QString &instrument, const MinuteSpan &span, SensorChoice sensors,
                  const QString &path, const ExportProgress &progress = {});
 
 // The sheet name Excel accepts for an instrument: each of the characters

@@ -73,9 +73,9 @@ int runExportCommand(CommandContext &context)
     const PeriodArguments period = periodArguments(context, args);
     args.finish();
 
-    const ExportSensors sensors = sensor == kInternal   ? ExportSensors::Internal
-                                  : sensor == kExternal ? ExportSensors::External
-                                                        : ExportSensors::Both;
+    const SensorChoice sensors = sensor == kInternal   ? SensorChoice::Internal
+                                  : sensor == kExternal ? SensorChoice::External
+                                                        : SensorChoice::Both;
     // Without --format the output's name decides, as in the window.
     const ExportFormat chosen = format ? (*format == QLatin1String("xlsx") ? ExportFormat::Xlsx : ExportFormat::Csv)
                                        : (output ? exportFormatOf(*output) : ExportFormat::Csv);

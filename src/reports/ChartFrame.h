@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/MinuteSpan.h"
+#include "analysis/SensorChoice.h"
 #include "card/RangeMask.h"
 #include "reports/GraphScale.h"
 
@@ -9,27 +10,11 @@
 
 namespace th {
 
-// Which sensors a chart shows: one of them, or both as two curves.
-enum class ChartSensors { Internal, External, Both };
-
-inline std::vector<SensorSide> sidesOf(ChartSensors sensors)
-{
-    switch (sensors) {
-    case ChartSensors::Internal:
-        return {SensorSide::Internal};
-    case ChartSensors::External:
-        return {SensorSide::External};
-    case ChartSensors::Both:
-        break;
-    }
-    return {SensorSide::Internal, SensorSide::External};
-}
-
 // What one picture of a chart shows.
 struct ChartFrame
 {
     MinuteSpan span;
-    ChartSensors sensors = ChartSensors::Both;
+    SensorChoice sensors = SensorChoice::Both;
     // Value ranges fixed by a zoom rectangle; without one a pane fits the
     // readings and limits of the span.
     std::optional<ValueRange> temperatureRange;

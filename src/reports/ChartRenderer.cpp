@@ -359,7 +359,7 @@ void ChartRenderer::paintTitle(QPainter &painter, const ChartGeometry &g, RangeK
     int x = row.left() + painter.fontMetrics().horizontalAdvance(title) + 2 * kLegendGap;
     painter.setFont(m_font);
 
-    const bool both = frame.sensors == ChartSensors::Both;
+    const bool both = frame.sensors == SensorChoice::Both;
     const auto entry = [&](const QPen &pen, const QString &text) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(pen);

@@ -97,7 +97,7 @@ QString durationText(std::int64_t minutes)
     return QStringLiteral("%1 сут %2 ч").arg(minutes / kMinutesPerDay).arg(minutes % kMinutesPerDay / kMinutesPerHour);
 }
 
-QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, ChartSensors sensors)
+QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, SensorChoice sensors)
 {
     const std::int64_t i = readings.indexOf(minute);
     if (i < 0 || i >= readings.size() || !readings.present(i))

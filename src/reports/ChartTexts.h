@@ -24,7 +24,7 @@ QString durationText(std::int64_t minutes);
 
 // The status line under the pointer: the minute, and for each shown sensor
 // its temperature and humidity with their ranges; or that the minute has no reading.
-QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, ChartSensors sensors);
+QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, SensorChoice sensors);
 
 // One line of the statistics panel.
 struct StatisticsRow

@@ -90,7 +90,7 @@ TEST_F(AnalysisCommandsTest, ExportWritesCsvToStandardOutput)
 {
     QBuffer expected;
     expected.open(QIODevice::WriteOnly);
-    writeCsv(path, MinuteSpan::ofDays(kDay, kDay.addDays(1)), ExportSensors::Internal, expected);
+    writeCsv(path, MinuteSpan::ofDays(kDay, kDay.addDays(1)), SensorChoice::Internal, expected);
     int code = -1;
     const QByteArray out = rawOutput(period(QStringLiteral("export")) << QStringLiteral("--sensor")
                                                                       << QStringLiteral("internal"),

@@ -29,7 +29,7 @@ protected:
                    readingOf(minuteAt(kDay.addDays(1)), 2047, 5, 50, 350)});
     }
 
-    QByteArray csv(ExportSensors sensors, qint64 *rows = nullptr)
+    QByteArray csv(SensorChoice sensors, qint64 *rows = nullptr)
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -45,7 +45,7 @@ protected:
 TEST_F(CsvExportTest, BothSensorsAsARussianSpreadsheetReadsThem)
 {
     qint64 rows = 0;
-    EXPECT_EQ(csv(ExportSensors::Both, &rows),
+    EXPECT_EQ(csv(SensorChoice::Both, &rows),
               QByteArray("\xEF\xBB\xBF"
                          "Дата;Время;T внутр, °C;Rh внутр, %;T внеш, °C;Rh внеш, %\r\n"
                          "02.03.2020;09:59;21,5;45,6;-0,5;35,0\r\n"
@@ -56,12 +56,12 @@ TEST_F(CsvExportTest, BothSensorsAsARussianSpreadsheetReadsThem)
 
 TEST_F(CsvExportTest, OneSensorGivesItsTwoColumns)
 {
-    EXPECT_EQ(csv(ExportSensors::Internal), QByteArray("\xEF\xBB\xBF"
+    EXPECT_EQ(csv(SensorChoice::Internal), QByteArray("\xEF\xBB\xBF"
                                                        "Дата;Время;T внутр, °C;Rh внутр, %\r\n"
                                                        "02.03.2020;09:59;21,5;45,6\r\n"
                                                        "02.03.2020;10:01;0,0;100,0\r\n"
                                                        "03.03.2020;00:00;204,7;0,5\r\n"));
-    EXPECT_EQ(csv(ExportSensors::External), QByteArray("\xEF\xBB\xBF"
+    EXPECT_EQ(csv(SensorChoice::External), QByteArray("\xEF\xBB\xBF"
                                                        "Дата;Время;T внеш, °C;Rh внеш, %\r\n"
                                                        "02.03.2020;09:59;-0,5;35,0\r\n"
                                                        "02.03.2020;10:01;8,1;40,2\r\n"
@@ -72,10 +72,10 @@ TEST_F(CsvExportTest, AFileGetsTheSameBytesAndNothingBeside)
 {
     const QString output = folder.filePath(QStringLiteral("out/readings.csv"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(output).path()));
-    const qint64 rows = exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay.addDays(1)), ExportSensors::Both,
+    const qint64 rows = exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay.addDays(1)), SensorChoice::Both,
                                      ExportFormat::Csv, output);
     EXPECT_EQ(rows, 3);
-    EXPECT_EQ(th::test::fileBytes(output), csv(ExportSensors::Both));
+    EXPECT_EQ(th::test::fileBytes(output), csv(SensorChoice::Both));
     EXPECT_EQ(QDir(QFileInfo(output).path()).entryList(QDir::Files), QStringList{QStringLiteral("readings.csv")});
 }
 
@@ -84,7 +84,7 @@ TEST_F(CsvExportTest, ProgressIsToldForEveryDayTheFileHoldsAndAtTheEnd)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QList<qint64> told;
-    writeCsv(path, MinuteSpan::ofDays(kDay, kDay.addDays(2)), ExportSensors::Both, buffer,
+    writeCsv(path, MinuteSpan::ofDays(kDay, kDay.addDays(2)), SensorChoice::Both, buffer,
              [&told](qint64 done, qint64 total) {
                  EXPECT_EQ(total, 3 * 1440);
                  told << done;
@@ -97,7 +97,7 @@ TEST_F(CsvExportTest, AFailedExportLeavesAnExistingFileAsItWas)
     const QString output = folder.filePath(QStringLiteral("readings.csv"));
     th::test::putFileBytes(output, "kept");
     QFile::remove(path);
-    EXPECT_THROW(exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay), ExportSensors::Both, ExportFormat::Csv,
+    EXPECT_THROW(exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay), SensorChoice::Both, ExportFormat::Csv,
                               output),
                  FileError);
     EXPECT_EQ(th::test::fileBytes(output), QByteArray("kept"));

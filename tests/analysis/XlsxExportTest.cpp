@@ -128,7 +128,7 @@ TEST_F(XlsxExportTest, ReadsBackAsTypedDateTimeAndNumberCells)
 {
     const DeviceMinute first = minuteAt(kDay, 9, 59);
     writeFile({readingOf(first, 215, 456, -5, 350), readingOf(minuteAt(kDay.addDays(1)), 2047, 5, 50, 350)});
-    const qint64 rows = exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay.addDays(1)), ExportSensors::Both,
+    const qint64 rows = exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay.addDays(1)), SensorChoice::Both,
                                      ExportFormat::Xlsx, output);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(QDir(QFileInfo(output).path()).entryList(QDir::Files), QStringList{QStringLiteral("readings.xlsx")});
@@ -172,7 +172,7 @@ TEST_F(XlsxExportTest, ReadsBackAsTypedDateTimeAndNumberCells)
 TEST_F(XlsxExportTest, OneSensorGivesItsTwoColumns)
 {
     writeFile({readingOf(minuteAt(kDay, 12), 215, 456, 81, 402)});
-    exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay), ExportSensors::External, ExportFormat::Xlsx, output);
+    exportToFile(path, kNumber, MinuteSpan::ofDays(kDay, kDay), SensorChoice::External, ExportFormat::Xlsx, output);
     const QMap<QString, Cell> cells = this->cells();
     EXPECT_EQ(cells.value(QStringLiteral("B1")).value, QStringLiteral("T внеш, °C"));
     EXPECT_EQ(cells.value(QStringLiteral("C1")).value, QStringLiteral("Rh внеш, %"));
@@ -188,7 +188,7 @@ TEST_F(XlsxExportTest, ReadingsBeyondOneSheetAreRefusedAndNoFileIsLeft)
     writeFile(th::test::calmReadings(minuteAt(kDay), readings));
     const MinuteSpan span = MinuteSpan{minuteAt(kDay), minuteAt(kDay) + static_cast<DeviceMinute>(readings)};
     try {
-        exportToFile(path, kNumber, span, ExportSensors::Internal, ExportFormat::Xlsx, output);
+        exportToFile(path, kNumber, span, SensorChoice::Internal, ExportFormat::Xlsx, output);
         ADD_FAILURE() << "no error";
     } catch (const FileError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("выберите период короче или формат CSV"))) << e.message().toStdString();

@@ -43,7 +43,7 @@ protected:
     {
         size = QSize(ChartLayout::kValueLabelWidth + plotWidth + ChartLayout::kRightMargin, 420);
         frame.span = span;
-        frame.sensors = ChartSensors::Internal;
+        frame.sensors = SensorChoice::Internal;
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
         renderer.paint(painter, size, frame);

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     }
     if (arguments.size() < 3 || arguments.size() > 4)
         return usage();
-    th::ChartRequest request;
+    th::PeriodRequest request;
     request.dbFileName = arguments[0];
     request.instrument = QFileInfo(arguments[0]).completeBaseName();
     request.firstDay = QDate::fromString(arguments[1], Qt::ISODate);
@@ -79,9 +79,9 @@ int main(int argc, char **argv)
     if (!request.firstDay.isValid() || !request.lastDay.isValid())
         return usage();
     if (sensor == QLatin1String("external"))
-        request.sensors = th::ChartSensors::External;
+        request.sensors = th::SensorChoice::External;
     else if (sensor == QLatin1String("both"))
-        request.sensors = th::ChartSensors::Both;
+        request.sensors = th::SensorChoice::Both;
     else if (sensor != QLatin1String("internal"))
         return usage();
 

@@ -5,14 +5,13 @@
 #include "widgets/HandlerGuard.h"
 #include "widgets/NamedWidgets.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/WaitCursor.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -92,6 +91,20 @@ void TfStatistics::showStatistics(const QString &dbFileName, const QString &inst
     fill(sensor);
 }
 
+bool TfStatistics::open(const PeriodRequest &request)
+{
+    const bool shown = guarded(m_dialogs, [&] {
+        showStatistics(request.dbFileName, request.instrument, sidesOf(request.sensors).front(),
+                       MinuteSpan::ofDays(request.firstDay, request.lastDay));
+    });
+    if (!shown)
+        return false;
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
 void TfStatistics::rgStatSensorClick()
 {
     if (!m_dbFileName.isEmpty())
@@ -101,8 +114,7 @@ void TfStatistics::rgStatSensorClick()
 void TfStatistics::fill(SensorSide sensor)
 {
     clearLists();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const WaitCursor wait;
     const PeriodStatistics statistics = computeStatistics(m_dbFileName, sensor, m_span);
     reSummary->setPlainText(statisticsText::summary(statistics, m_instrument).join(QLatin1Char('\n')));
     for (const Excursion &e : statistics.excursions)

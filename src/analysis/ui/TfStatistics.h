@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/MinuteSpan.h"
+#include "analysis/PeriodRequest.h"
 #include "card/RangeMask.h"
 
 #include <QWidget>
@@ -24,6 +25,11 @@ public:
     explicit TfStatistics(UserDialogs &dialogs, QWidget *parent = nullptr);
 
     static constexpr QSize kDesignSize{760, 600};
+
+    // Computes the statistics of the request's period for the first sensor of
+    // its choice and brings the window up. A file that cannot be read shows
+    // its error and leaves the window hidden.
+    bool open(const PeriodRequest &request);
 
     // Computes and shows the statistics. FileError when the file cannot be
     // read; the window then shows nothing.

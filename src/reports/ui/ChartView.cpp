@@ -44,7 +44,7 @@ void ChartView::setSeries(const ChartSeries *series)
     spanMoved();
 }
 
-void ChartView::setSensors(ChartSensors sensors)
+void ChartView::setSensors(SensorChoice sensors)
 {
     m_frame.sensors = sensors;
     update();

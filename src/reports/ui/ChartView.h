@@ -31,8 +31,8 @@ public:
     void setSeries(const ChartSeries *series);
     const ChartRenderer *renderer() const { return m_renderer.get(); }
 
-    void setSensors(ChartSensors sensors);
-    ChartSensors sensors() const { return m_frame.sensors; }
+    void setSensors(SensorChoice sensors);
+    SensorChoice sensors() const { return m_frame.sensors; }
 
     MinuteSpan visibleSpan() const { return m_navigation.visible(); }
     // What a saved picture shows: the visible chart without the cursor.

@@ -112,7 +112,7 @@ void TfChart::buildControls()
     connect(m_sidePanel, &ChartSidePanel::excursionChosen, m_view, &ChartView::showSpan);
 }
 
-bool TfChart::open(const ChartRequest &request)
+bool TfChart::open(const PeriodRequest &request)
 {
     std::unique_ptr<ChartSeries> series;
     const bool read = guarded(m_dialogs, [&] {
@@ -145,7 +145,7 @@ bool TfChart::open(const ChartRequest &request)
 
 void TfChart::sensorsChosen()
 {
-    m_view->setSensors(static_cast<ChartSensors>(m_sensorChoice->checkedId()));
+    m_view->setSensors(static_cast<SensorChoice>(m_sensorChoice->checkedId()));
     updateStatistics();
     updateStatus();
 }

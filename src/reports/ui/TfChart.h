@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/PeriodRequest.h"
 #include "analysis/PeriodStatistics.h"
 #include "reports/ChartFrame.h"
 
@@ -22,18 +23,6 @@ class ChartSidePanel;
 class ChartView;
 class UserDialogs;
 
-// What the chart window opens on: an instrument's database file, the sensors
-// to show and a period of whole days.
-struct ChartRequest
-{
-    QString dbFileName;
-    // The instrument's number string, shown over the chart.
-    QString instrument;
-    ChartSensors sensors = ChartSensors::Internal;
-    QDate firstDay;
-    QDate lastDay;
-};
-
 // The chart window ("График"): the readings of a period in two panes that
 // share the time axis, the sensor choice, "Весь период" and "Сохранить
 // изображение…", the statistics and the excursions of the visible span beside
@@ -51,7 +40,7 @@ public:
 
     // Reads the period, shows it whole and brings the window up. A file that
     // cannot be read shows its error and leaves the window as it was.
-    bool open(const ChartRequest &request);
+    bool open(const PeriodRequest &request);
 
     // Asks where to save the picture; an empty answer cancels. The file dialog unless replaced.
     std::function<QString()> askImagePath;
@@ -65,7 +54,7 @@ private:
     QString askImagePathInDialog();
 
     UserDialogs &m_dialogs;
-    ChartRequest m_request;
+    PeriodRequest m_request;
     std::unique_ptr<ChartSeries> m_series;
     // The statistics of the whole period, internal sensor first, shown while
     // the whole period is: counted once when the chart opens.

@@ -1,44 +1,21 @@
 #include "analysis/ui/ExportFileQuestion.h"
 
-#include <QApplication>
+#include "FileQuestionScript.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace th;
 
+using th::test::typeName;
+using th::test::whenTheQuestionOpens;
+
 namespace {
-
-// Acts on the file question once it is open, as a person at the keyboard.
-void whenTheQuestionOpens(const std::function<void(QFileDialog *)> &act)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-    });
-    poll->start(10);
-}
-
-void typeName(QFileDialog *dialog, const QString &name)
-{
-    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 class ExportFileQuestionTest : public ::testing::Test
 {

@@ -119,3 +119,21 @@ TEST_F(StatisticsWindowTest, EscapeOrTheCloseButtonClosesTheWindow)
     QTest::mouseClick(window.bClose, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
 }
+
+TEST_F(StatisticsWindowTest, OpensOnARequestWithTheFirstSensorOfItsChoice)
+{
+    window.hide();
+    ASSERT_TRUE(window.open({path, kNumber, SensorChoice::External, kDay, kDay}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(sensorButton(1)->isChecked());
+    EXPECT_EQ(window.reSummary->toPlainText(), summaryOf(SensorSide::External));
+}
+
+TEST_F(StatisticsWindowTest, ARequestForAMissingFileShowsTheErrorAndNoWindow)
+{
+    window.hide();
+    EXPECT_FALSE(window.open({folder.filePath(QStringLiteral("missing.THD")), kNumber, SensorChoice::Both, kDay, kDay}));
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+}

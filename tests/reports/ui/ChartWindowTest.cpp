@@ -58,7 +58,7 @@ protected:
 
         window = std::make_unique<TfChart>(dialogs);
         window->resize(1100, 700);
-        ASSERT_TRUE(window->open({path, QStringLiteral("TH-01_____001234"), ChartSensors::Internal, kFirstDay, kLastDay}));
+        ASSERT_TRUE(window->open({path, QStringLiteral("TH-01_____001234"), SensorChoice::Internal, kFirstDay, kLastDay}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         view = window->findChild<ChartView *>(QStringLiteral("chartView"));
         ASSERT_NE(view, nullptr);
@@ -267,7 +267,7 @@ TEST_F(ChartWindowTest, UnreadableFileLeavesTheWindowAsItWas)
 {
     const MinuteSpan before = visible();
     EXPECT_FALSE(window->open({folder.filePath(QStringLiteral("missing.THD")), QStringLiteral("X"),
-                               ChartSensors::Internal, kFirstDay, kLastDay}));
+                               SensorChoice::Internal, kFirstDay, kLastDay}));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(visible(), before);
