@@ -29,15 +29,7 @@ inline const std::uint16_t kRanges = rangeWord(4, 2, 1, 1);
 // 5.0 °C and 35.0 % unless told otherwise.
 inline MinuteRecord readingOf(DeviceMinute minute, int tInt, int rhInt, int tExt = 50, int rhExt = 350)
 {
-    MinuteRecord r;
-    r.minute = minute;
-    r.rangeWord = kRanges;
-    r.T_Int = static_cast<std::int16_t>(tInt);
-    r.Rh_int = static_cast<std::int16_t>(rhInt);
-    r.T_ext = static_cast<std::int16_t>(tExt);
-    r.Rh_ext = static_cast<std::int16_t>(rhExt);
-    r.rangeChecking = 1;
-    return r;
+    return sensorsReading(minute, kRanges, tInt, rhInt, tExt, rhExt);
 }
 
 // Readings of `count` minutes from `first` on, all within range.

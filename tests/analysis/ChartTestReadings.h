@@ -4,6 +4,7 @@
 #include "analysis/MinuteReadings.h"
 #include "card/RangeMask.h"
 #include "common/TimeBase.h"
+#include "database/DbTestFile.h"
 #include "database/MinuteRecord.h"
 
 #include <cstdint>
@@ -21,15 +22,7 @@ inline const std::uint16_t kChartRanges = rangeWord(4, 6, 1, 3);
 inline MinuteRecord chartReading(DeviceMinute minute, int t, int rh, std::uint16_t ranges = kChartRanges,
                                  bool checked = true)
 {
-    MinuteRecord r;
-    r.minute = minute;
-    r.rangeWord = ranges;
-    r.T_Int = static_cast<std::int16_t>(t);
-    r.Rh_int = static_cast<std::int16_t>(rh);
-    r.T_ext = static_cast<std::int16_t>(t - 100);
-    r.Rh_ext = static_cast<std::int16_t>(rh - 100);
-    r.rangeChecking = checked ? 1 : 0;
-    return r;
+    return sensorsReading(minute, ranges, t, rh, t - 100, rh - 100, checked);
 }
 
 // Steady readings (20.0 °C, 50.0 %) at every minute of [first, first + count).

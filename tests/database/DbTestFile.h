@@ -44,6 +44,22 @@ inline MinuteRecord readingAt(DeviceMinute minute)
     return r;
 }
 
+// Both sensors' readings in tenths under a range word, range checking on
+// unless told otherwise.
+inline MinuteRecord sensorsReading(DeviceMinute minute, std::uint16_t ranges, int tInt, int rhInt, int tExt,
+                                   int rhExt, bool checking = true)
+{
+    MinuteRecord r;
+    r.minute = minute;
+    r.rangeWord = ranges;
+    r.T_Int = static_cast<std::int16_t>(tInt);
+    r.Rh_int = static_cast<std::int16_t>(rhInt);
+    r.T_ext = static_cast<std::int16_t>(tExt);
+    r.Rh_ext = static_cast<std::int16_t>(rhExt);
+    r.rangeChecking = checking ? 1 : 0;
+    return r;
+}
+
 inline std::vector<MinuteRecord> readingsFrom(DeviceMinute first, int count)
 {
     std::vector<MinuteRecord> records;
