@@ -41,8 +41,6 @@ struct MinuteRecord
 
     // Only the minute field decides: other bytes of an empty slot are not looked at.
     bool isEmpty() const { return minute == 0; }
-    std::uint8_t internalRange() const { return static_cast<std::uint8_t>(rangeWord & 0xFF); }
-    std::uint8_t externalRange() const { return static_cast<std::uint8_t>(rangeWord >> 8); }
     // One sensor's temperature or humidity, in tenths.
     std::int16_t reading(SensorSide side, RangeKind kind) const
     {

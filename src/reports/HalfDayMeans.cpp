@@ -13,8 +13,6 @@ namespace th {
 namespace {
 
 constexpr int kTenths = 10;
-constexpr int kNibbleMask = 0x0F;
-constexpr int kNibbleBits = 4;
 
 // One sensor's part of a record.
 struct SensorReading
@@ -27,10 +25,10 @@ struct SensorReading
 
 SensorReading readingOf(const MinuteRecord &record, bool internalSensor)
 {
-    const std::uint8_t ranges = internalSensor ? record.internalRange() : record.externalRange();
-    return {internalSensor ? record.Rh_int : record.Rh_ext, internalSensor ? record.T_Int : record.T_ext,
-            static_cast<std::uint8_t>(ranges & kNibbleMask),
-            static_cast<std::uint8_t>((ranges >> kNibbleBits) & kNibbleMask)};
+    const SensorSide side = internalSensor ? SensorSide::Internal : SensorSide::External;
+    return {record.reading(side, RangeKind::Humidity), record.reading(side, RangeKind::Temperature),
+            static_cast<std::uint8_t>(rangeMask(record.rangeWord, side, RangeKind::Temperature)),
+            static_cast<std::uint8_t>(rangeMask(record.rangeWord, side, RangeKind::Humidity))};
 }
 
 std::uint8_t resultOf(bool checkSeen, std::uint8_t mask, bool alarm)

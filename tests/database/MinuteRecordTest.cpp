@@ -41,14 +41,6 @@ TEST(MinuteRecord, EncodesAndDecodesItsSixteenBytes)
     }
 }
 
-TEST(MinuteRecord, RangeWordSplitsIntoSensorBytes)
-{
-    MinuteRecord r;
-    r.rangeWord = 0x3A16;
-    EXPECT_EQ(r.externalRange(), 0x3A);
-    EXPECT_EQ(r.internalRange(), 0x16);
-}
-
 TEST(MinuteRecord, MinuteZeroIsEmptyWhateverTheOtherBytes)
 {
     const QByteArray bytes = hex("00000000 ffff 1100 2200 3300 4400 01 7f");
