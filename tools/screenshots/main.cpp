@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ui/ProgramWindows.h"
 #include "app/ui/QtTranslation.h"
-#include "app/ui/TIniParameters.h"
+#include "widgets/TIniParameters.h"
 #include "app/ui/WindowContext.h"
 #include "common/Clock.h"
 #include "common/ProgramLocale.h"

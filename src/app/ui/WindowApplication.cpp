@@ -1,13 +1,13 @@
 #include "app/ui/WindowApplication.h"
 
+#include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/SettingsLocation.h"
-#include "widgets/MessageBoxDialogs.h"
 #include "app/ui/ProgramWindows.h"
 #include "app/ui/QtTranslation.h"
-#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
 #include "common/Clock.h"
+#include "widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -21,10 +21,10 @@ int runWindows(QApplication &app, const GlobalOptions &options)
 
     const SystemClock clock;
     MessageBoxDialogs dialogs;
-    TIniParameters ini(settingsFilePath(options.settingsFile));
-    WindowContext context{dialogs, clock, ini, options};
+    Settings settings(settingsFilePath(options.settingsFile));
+    const WindowServices services{settings, dialogs, clock};
 
-    ProgramWindows windows(context);
+    ProgramWindows windows(services, options);
     QObject::connect(&windows.main(), &TfMain::closed, &app, &QApplication::quit);
     windows.main().show();
     return app.exec();
