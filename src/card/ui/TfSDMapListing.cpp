@@ -1,6 +1,7 @@
 // The block listing of the card map window: "Запустить", "Остановить" and "Копировать".
 #include "card/ui/TfSDMap.h"
 
+#include "app/Settings.h"
 #include "app/TRusClipboard.h"
 #include "card/BlockListing.h"
 #include "card/ui/CardMapTree.h"
@@ -52,8 +53,8 @@ void TfSDMap::bShowDataClick()
         bStopShowData->repaint();
     });
 
-    const bool excel = mainWindow.excelFormat && mainWindow.excelFormat();
-    const QString fileName = mainWindow.card ? mainWindow.card().sdFileName : QString();
+    const bool excel = m_services.settings.flag(Setting::ExcelFormat);
+    const QString fileName = m_card.sdFileName;
     abortBrowsig = false;
     BlockListing::Callbacks callbacks;
     callbacks.addLines = [this](const QStringList &lines) { appendLines(*memo1, lines); };

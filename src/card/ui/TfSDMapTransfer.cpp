@@ -1,6 +1,7 @@
 // The card map window's transfer buttons and where the transfer reports:
 // the window's text area, the main window's log, the tree's state images and
 // the cursor.
+#include "app/Settings.h"
 #include "card/ui/CardMapTree.h"
 #include "card/ui/TfSDMap.h"
 #include "database/Transfer.h"
@@ -25,17 +26,11 @@ TransferBlock blockOf(const QTreeWidget &tree, int index)
 
 } // namespace
 
-void TfSDMap::connectTransfer(RegistrationAsker &asker, const Clock &clock)
-{
-    TransferProgress &progress = *this;
-    m_transfer = std::make_unique<Transfer>(m_dialogs, asker, progress, clock);
-}
-
 Transfer &TfSDMap::preparedTransfer()
 {
     Transfer &transfer = *m_transfer;
-    transfer.setCardFile(mainWindow.card ? mainWindow.card().sdFileName : QString());
-    transfer.setDataFolder(mainWindow.dataFolder ? mainWindow.dataFolder() : QString());
+    transfer.setCardFile(m_card.sdFileName);
+    transfer.setDataFolder(m_services.settings.text(Setting::DataDir));
     return transfer;
 }
 
@@ -51,8 +46,6 @@ void TfSDMap::bReadForcedAllClick()
 
 void TfSDMap::transferTreeBlocks(bool everyBlock)
 {
-    if (!m_transfer)
-        return;
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     QList<TransferBlock> blocks;
@@ -67,8 +60,6 @@ void TfSDMap::transferTreeBlocks(bool everyBlock)
 
 void TfSDMap::bSaveDataToHDClick()
 {
-    if (!m_transfer)
-        return;
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     std::optional<TransferBlock> block;
@@ -81,8 +72,7 @@ void TfSDMap::bSaveDataToHDClick()
 void TfSDMap::addLine(const QString &line)
 {
     memo1->appendPlainText(line);
-    if (mainWindow.transferLine)
-        mainWindow.transferLine(line);
+    emit transferLine(line);
 }
 
 void TfSDMap::blockVisited(int blockNumber)
@@ -101,8 +91,7 @@ void TfSDMap::blockWriting(bool busy)
 
 void TfSDMap::instrumentRegistered(const QString &)
 {
-    if (mainWindow.instrumentRegistered)
-        mainWindow.instrumentRegistered();
+    emit instrumentAdded();
 }
 
 } // namespace th

@@ -1,9 +1,11 @@
 #include "database/ui/TfDetailedTable.h"
+#include "app/Settings.h"
+#include "widgets/GuardedSlot.h"
 
 #include "widgets/HandlerGuard.h"
 #include "widgets/NamedWidgets.h"
 #include "widgets/WaitCursor.h"
-#include "widgets/WindowSettings.h"
+#include "widgets/WindowGeometry.h"
 #include "common/TimeBase.h"
 #include "database/DetailedTable.h"
 
@@ -37,9 +39,9 @@ const QStringList kColumnHeadings = {
 
 } // namespace
 
-TfDetailedTable::TfDetailedTable(TIniParameters &ini, UserDialogs &dialogs)
-    : m_ini(ini)
-    , m_dialogs(dialogs)
+TfDetailedTable::TfDetailedTable(const WindowServices &services)
+    : m_services(services)
+    , m_dialogs(services.dialogs)
 {
     setObjectName(QStringLiteral("fDetailedTable"));
     setWindowTitle(QStringLiteral("Детальная таблица"));
@@ -53,12 +55,6 @@ TfDetailedTable::~TfDetailedTable()
     guarded(m_dialogs, [this] { FormDestroy(); });
 }
 
-void TfDetailedTable::onHandler(QPushButton *button, void (TfDetailedTable::*handler)())
-{
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
-}
-
 void TfDetailedTable::buildControls()
 {
     prevDay = named<QPushButton>("prevDay");
@@ -67,11 +63,10 @@ void TfDetailedTable::buildControls()
     nextDay = named<QPushButton>("nextDay");
     nextDay->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     bClose = named<QPushButton>("bClose", QStringLiteral("Закрыть"));
-    onHandler(bClose, &TfDetailedTable::bCloseClick);
-    onHandler(prevDay, &TfDetailedTable::prevDayClick);
-    onHandler(nextDay, &TfDetailedTable::nextDayClick);
-    connect(showDateDT, &QDateEdit::dateChanged, this,
-            [this] { guarded(m_dialogs, [this] { showDateDTOnChange(); }); });
+    connectGuarded(bClose, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::bCloseClick);
+    connectGuarded(prevDay, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::prevDayClick);
+    connectGuarded(nextDay, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::nextDayClick);
+    connectGuarded(showDateDT, &QDateEdit::dateChanged, this, m_dialogs, &TfDetailedTable::showDateDTOnChange);
 
     auto *topPanel = new QHBoxLayout;
     topPanel->addWidget(prevDay);
@@ -121,19 +116,12 @@ void TfDetailedTable::buildOnce()
 {
     abortNow = false;
     const WaitCursor wait;
-    if (selectedFile) {
-        const QString selected = selectedFile();
-        if (!selected.isEmpty())
-            fileName = selected;
-    }
-    const QDate day = currentTableDay();
+    if (!m_selectedFile.isEmpty())
+        fileName = m_selectedFile;
+    const QDate day = showDateDT->date();
     re->clear();
     m_lineCount = 0;
-    {
-        const QSignalBlocker blocker(showDateDT);
-        showDateDT->setDate(day);
-    }
-    const DetailedTable table(fileName, excelFormat && excelFormat());
+    const DetailedTable table(fileName, m_services.settings.flag(Setting::ExcelFormat));
     table.buildTable(
         day,
         [this](const TableLines &batch) {
@@ -176,13 +164,12 @@ void TfDetailedTable::selectLine(int lineNumber)
 
 void TfDetailedTable::moveDay(bool forward)
 {
-    const QString selected = selectedFile ? selectedFile() : QString();
-    if (!selected.isEmpty()) {
-        if (selected != m_daysFile) {
-            m_days = TableDays::ofFile(selected);
-            m_daysFile = selected;
+    if (!m_selectedFile.isEmpty()) {
+        if (m_selectedFile != m_daysFile) {
+            m_days = TableDays::ofFile(m_selectedFile);
+            m_daysFile = m_selectedFile;
         }
-        const QDate day = currentTableDay();
+        const QDate day = showDateDT->date();
         setTableDay(forward ? m_days.nextDay(day) : m_days.previousDay(day));
     }
     buildTable();
@@ -200,8 +187,28 @@ void TfDetailedTable::nextDayClick()
 
 void TfDetailedTable::showDateDTOnChange()
 {
-    setTableDay(showDateDT->date());
+    emit dayChanged(showDateDT->date());
     buildTable();
+}
+
+void TfDetailedTable::openDay(const QString &dbFileName, const QDate &day)
+{
+    m_selectedFile = dbFileName;
+    show();
+    raise();
+    activateWindow();
+    setTableDay(day);
+    buildTable();
+}
+
+void TfDetailedTable::setSelectedFile(const QString &dbFileName)
+{
+    m_selectedFile = dbFileName;
+}
+
+void TfDetailedTable::stopBuild()
+{
+    abortNow = true;
 }
 
 void TfDetailedTable::bCloseClick()
@@ -213,28 +220,22 @@ void TfDetailedTable::bCloseClick()
 
 void TfDetailedTable::setTableDay(const QDate &day)
 {
-    if (tableDay) {
-        tableDay->setDate(day);
-        return;
+    // The caller builds the day; the picker's change handler must not build it again.
+    {
+        const QSignalBlocker blocker(showDateDT);
+        showDateDT->setDate(day);
     }
-    // The build shows the day; the picker's change handler must not build it again.
-    const QSignalBlocker blocker(showDateDT);
-    showDateDT->setDate(day);
-}
-
-QDate TfDetailedTable::currentTableDay() const
-{
-    return tableDay ? tableDay->date() : showDateDT->date();
+    emit dayChanged(day);
 }
 
 void TfDetailedTable::FormCreate()
 {
-    loadFormSettings(m_ini, this);
+    restoreStoredGeometry(*this, m_services.settings, StoredSize::Taken);
 }
 
 void TfDetailedTable::FormDestroy()
 {
-    saveFormSettings(m_ini, this);
+    storeGeometry(*this, m_services.settings);
 }
 
 } // namespace th

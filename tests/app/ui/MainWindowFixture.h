@@ -1,14 +1,19 @@
 #pragma once
 
+#include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/ui/ProgramWindows.h"
-#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempCurrentFolder.h"
+#include "widgets/WindowServices.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,8 @@ namespace th::test {
 
 // One run of the program's windows in a fresh current folder with its own
 // settings file, scripted dialogs, a fixed "now" and a PATH without viewers.
+// The tests act as a person does: they find windows and controls by their
+// names and send mouse and key events.
 class MainWindowFixture : public ::testing::Test
 {
 protected:
@@ -38,13 +45,13 @@ protected:
     QString settingsPath() const { return folder.filePath("thservice.ini"); }
 
     // Starts the windows, as the program does at start.
-    TfMain &startRun()
+    TfMain &startRun(std::shared_ptr<VolumeFormatter> formatter = nullptr)
     {
         endRun();
         dialogs.messages.clear();
-        ini.emplace(settingsPath());
-        context = std::make_unique<WindowContext>(WindowContext{dialogs, clock, *ini, {}});
-        windows = std::make_unique<ProgramWindows>(*context);
+        settings.emplace(settingsPath());
+        services.emplace(WindowServices{*settings, dialogs, clock});
+        windows = std::make_unique<ProgramWindows>(*services, options, std::move(formatter));
         return windows->main();
     }
 
@@ -52,8 +59,41 @@ protected:
     void endRun()
     {
         windows.reset();
-        context.reset();
-        ini.reset();
+        services.reset();
+        settings.reset();
+    }
+
+    // A window of the run, by its name.
+    static QWidget *window(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name))
+                return w;
+        }
+        return nullptr;
+    }
+
+    // A control of a window, by its name.
+    template <typename Control>
+    static Control *control(const char *windowName, const char *name)
+    {
+        QWidget *w = window(windowName);
+        return w ? w->findChild<Control *>(QLatin1String(name)) : nullptr;
+    }
+
+    static void showAndWait(QWidget *w)
+    {
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+
+    static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    static void clickRow(QListWidget *list, int row)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     QString settingsText() const
@@ -72,8 +112,9 @@ protected:
     TempCurrentFolder folder;
     ScriptedDialogs dialogs;
     FixedClock clock{kNow};
-    std::optional<TIniParameters> ini;
-    std::unique_ptr<WindowContext> context;
+    GlobalOptions options;
+    std::optional<Settings> settings;
+    std::optional<WindowServices> services;
     std::unique_ptr<ProgramWindows> windows;
 
 private:
