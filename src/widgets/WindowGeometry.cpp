@@ -68,6 +68,29 @@ private:
     }
 };
 
+// Marks the window once it has been shown: only such a window has a place to keep.
+class MarkShown : public QObject
+{
+public:
+    explicit MarkShown(QWidget &window)
+        : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->setProperty(kShownProperty, true);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+    static constexpr const char *kShownProperty = "thShownOnce";
+};
+
 } // namespace
 
 void restoreStoredGeometry(QWidget &window, const Settings &settings, StoredSize size)
@@ -88,6 +111,7 @@ void restoreStoredGeometry(QWidget &window, const Settings &settings, StoredSize
                       std::max(stored.height.value_or(window.height()), kMinimumWindowExtent));
     }
 
+    new MarkShown(window);
     const bool positioned = stored.top && stored.left;
     if (!positioned || !onSomeScreen(QRect(window.pos(), window.size())))
         new CentreOnFirstShow(window);
@@ -95,6 +119,9 @@ void restoreStoredGeometry(QWidget &window, const Settings &settings, StoredSize
 
 void storeGeometry(const QWidget &window, Settings &settings)
 {
+    // A window never shown keeps the place stored for it, or gets none.
+    if (!window.property(MarkShown::kShownProperty).toBool())
+        return;
     settings.setGeometry(window.objectName(), QRect(window.pos(), window.size()));
 }
 

@@ -17,7 +17,8 @@ enum class StoredSize { Taken, Ignored };
 // shown on the window it is opened from (the active one), else on its screen.
 void restoreStoredGeometry(QWidget &window, const Settings &settings, StoredSize size);
 
-// Puts the window's position and size into the settings.
+// Puts the window's position and size into the settings, once the window has
+// been shown since restoreStoredGeometry; a window never shown changes nothing.
 void storeGeometry(const QWidget &window, Settings &settings);
 
 } // namespace th

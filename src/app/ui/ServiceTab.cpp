@@ -19,6 +19,8 @@ ServiceTab::ServiceTab(QWidget *parent)
     bBrowseFileStructure =
         named<QPushButton>("bBrowseFileStructure", QStringLiteral("Просмотреть структуру файла .THD"));
     bUnrecorded = named<QPushButton>("bUnrecorded", QStringLiteral("Сбросить флаг считанных данных"));
+    // Off until a block of the card map is selected: it acts on that block.
+    bUnrecorded->setEnabled(false);
     lDataBlock = named<QLabel>("lDataBlock");
     lDataBlockBeg = named<QLabel>("lDataBlockBeg");
     lDataBlockEnd = named<QLabel>("lDataBlockEnd");

@@ -4,6 +4,7 @@
 #include "widgets/GuardedSlot.h"
 
 #include "widgets/HandlerGuard.h"
+#include "widgets/LineTableView.h"
 #include "widgets/NamedWidgets.h"
 #include "widgets/WindowGeometry.h"
 #include "card/CardFileLayout.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -103,18 +103,12 @@ void TfSDMap::buildControls()
 
     bUnMarkRecorded = named<QPushButton>("bUnMarkRecorded", QStringLiteral("UnReс"));
 
-    auto *headings = new QHBoxLayout;
-    for (const QString &heading : kColumnHeadings)
-        headings->addWidget(new QLabel(heading), 1);
-
-    memo1 = named<QPlainTextEdit>("memo1");
+    // One column per heading; the headings move with their columns.
+    memo1 = new LineTableView(kColumnHeadings);
+    memo1->setObjectName(QStringLiteral("memo1"));
     QFont listingFont(QStringLiteral("Arial"));
     listingFont.setPixelSize(kListingFontPixels);
     memo1->setFont(listingFont);
-    memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo1->setReadOnly(true);
-    memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(viewGroup);
@@ -126,7 +120,6 @@ void TfSDMap::buildControls()
     auto *right = new QVBoxLayout(listingBox);
     right->setContentsMargins(0, 0, 0, 0);
     right->addLayout(groups);
-    right->addLayout(headings);
     right->addWidget(memo1, 1);
 
     // The tree and the listing share the window; the user moves the border.

@@ -14,12 +14,12 @@
 #include <memory>
 
 class QPushButton;
-class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace th {
 
+class LineTableView;
 class RegistrationAsker;
 class Transfer;
 
@@ -120,7 +120,7 @@ private:
     QPushButton *bReadForcedAll = nullptr;
     QPushButton *bSaveDataToHD = nullptr;
     QPushButton *bUnMarkRecorded = nullptr;
-    QPlainTextEdit *memo1 = nullptr;
+    LineTableView *memo1 = nullptr;
 
     // The map shown in the tree, for the click rule and the transfer (its damage).
     CardMap m_map;

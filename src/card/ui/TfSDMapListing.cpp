@@ -4,25 +4,31 @@
 #include "app/Settings.h"
 #include "app/TRusClipboard.h"
 #include "card/BlockListing.h"
+#include "card/ListingLines.h"
 #include "card/ui/CardMapTree.h"
 #include "common/UserDialogs.h"
+#include "widgets/LineTableView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 namespace th {
 
 namespace {
 
-// Appends lines to the listing area in one edit.
-void appendLines(QPlainTextEdit &memo, const QStringList &lines)
+// The listing's lines as rows: the columns from the tabbed form, the text in
+// the form the settings ask for.
+QList<LineTableModel::Line> listingRows(const QStringList &tabbedLines, bool excel)
 {
-    memo.appendPlainText(lines.join(u'\n'));
+    QList<LineTableModel::Line> rows;
+    rows.reserve(tabbedLines.size());
+    for (const QString &line : tabbedLines)
+        rows.append({excel ? line : reformat(line), listingCells(line)});
+    return rows;
 }
 
 } // namespace
@@ -57,10 +63,10 @@ void TfSDMap::bShowDataClick()
     const QString fileName = m_card.sdFileName;
     abortBrowsig = false;
     BlockListing::Callbacks callbacks;
-    callbacks.addLines = [this](const QStringList &lines) { appendLines(*memo1, lines); };
+    callbacks.addLines = [this, excel](const QStringList &lines) { memo1->append(listingRows(lines, excel)); };
     callbacks.beforeSector = [] { QCoreApplication::processEvents(); };
     callbacks.stopRequested = [this] { return abortBrowsig; };
-    BlockListing(excel).run(fileName, itemHeaderSector(*node), callbacks);
+    BlockListing(true).run(fileName, itemHeaderSector(*node), callbacks);
 }
 
 void TfSDMap::bStopShowDataClick()
@@ -70,9 +76,7 @@ void TfSDMap::bStopShowDataClick()
 
 void TfSDMap::bCopyToClipBoardClick()
 {
-    const QString text = memo1->document()->isEmpty() ? QString() : memo1->toPlainText();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    TRusClipboard().setTextBuf(TRusClipboard::linesText(lines));
+    TRusClipboard().setTextBuf(TRusClipboard::linesText(memo1->allLines()));
 }
 
 } // namespace th

@@ -6,9 +6,9 @@
 #include "card/ui/TfSDMap.h"
 #include "database/Transfer.h"
 #include "database/TransferBlock.h"
+#include "widgets/LineTableView.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <optional>
@@ -71,7 +71,7 @@ void TfSDMap::bSaveDataToHDClick()
 
 void TfSDMap::addLine(const QString &line)
 {
-    memo1->appendPlainText(line);
+    memo1->append({{line, {line}}});
     emit transferLine(line);
 }
 

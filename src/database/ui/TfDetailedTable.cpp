@@ -3,6 +3,7 @@
 #include "widgets/GuardedSlot.h"
 
 #include "widgets/HandlerGuard.h"
+#include "widgets/LineTableView.h"
 #include "widgets/NamedWidgets.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowGeometry.h"
@@ -18,9 +19,6 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,21 +73,14 @@ void TfDetailedTable::buildControls()
     topPanel->addStretch(1);
     topPanel->addWidget(bClose);
 
-    auto *headings = new QHBoxLayout;
-    for (const QString &heading : kColumnHeadings)
-        headings->addWidget(new QLabel(heading), 1);
-
-    re = named<QTextEdit>("re");
+    // One column per heading; the headings move with their columns.
+    re = new LineTableView(kColumnHeadings);
+    re->setObjectName(QStringLiteral("re"));
     re->setFont(QFont(QStringLiteral("Arial"), kTableFontPoints));
-    re->setLineWrapMode(QTextEdit::NoWrap);
-    re->setReadOnly(true);
-    re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(topPanel);
-    layout->addLayout(headings);
     layout->addWidget(re, 1);
 }
 
@@ -134,32 +125,19 @@ void TfDetailedTable::buildOnce()
 
 void TfDetailedTable::appendLines(const TableLines &lines)
 {
-    QStringList texts;
-    texts.reserve(lines.size());
+    QList<LineTableModel::Line> rows;
+    rows.reserve(lines.size());
     int lastOutside = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        texts << lines[i].text;
+        rows.append({lines[i].text, DetailedTable::cells(lines[i].text)});
         if (lines[i].outOfRange)
             lastOutside = m_lineCount + static_cast<int>(i);
     }
-    QTextCursor end(re->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText((m_lineCount > 0 ? QStringLiteral("\n") : QString()) + texts.join(QLatin1Char('\n')));
+    re->append(rows);
     m_lineCount += static_cast<int>(lines.size());
-    // Every selection replaces the one before: only the batch's last one shows.
+    // Every selection replaces the one before: only the last one stays.
     if (lastOutside >= 0)
-        selectLine(lastOutside);
-}
-
-void TfDetailedTable::selectLine(int lineNumber)
-{
-    QTextDocument *document = re->document();
-    const int start = document->findBlockByNumber(lineNumber).position();
-    const int documentEnd = document->characterCount() - 1;
-    QTextCursor selection(document);
-    selection.setPosition(start);
-    selection.setPosition(std::min(start + DetailedTable::kSelectionLength, documentEnd), QTextCursor::KeepAnchor);
-    re->setTextCursor(selection);
+        re->selectLine(lastOutside);
 }
 
 void TfDetailedTable::moveDay(bool forward)

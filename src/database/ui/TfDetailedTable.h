@@ -9,12 +9,12 @@
 
 class QDateEdit;
 class QPushButton;
-class QTextEdit;
 
 namespace th {
 
+class LineTableView;
 
-// The detailed table window: every recorded minute of one day as a line of text.
+// The detailed table window: every recorded minute of one day as a row of a table.
 class TfDetailedTable : public QWidget
 {
     Q_OBJECT
@@ -54,7 +54,6 @@ private:
 
     void buildOnce();
     void appendLines(const TableLines &lines);
-    void selectLine(int lineNumber);
     // Moves the table day within the selected instrument's days with data.
     void moveDay(bool forward);
     void setTableDay(const QDate &day);
@@ -71,7 +70,7 @@ private:
     QPushButton *prevDay = nullptr;
     QPushButton *nextDay = nullptr;
     QDateEdit *showDateDT = nullptr;
-    QTextEdit *re = nullptr;
+    LineTableView *re = nullptr;
     bool m_building = false;
     bool m_rebuildRequested = false;
     int m_lineCount = 0;
