@@ -11,6 +11,7 @@
 #include "database/ui/TfDetailedTable.h"
 #include "database/ui/TfFileStruct.h"
 #include "database/ui/TfNewTH.h"
+#include "platform/DriveMonitor.h"
 #include "platform/VolumeFormatter.h"
 #include "widgets/HandlerGuard.h"
 
@@ -27,11 +28,13 @@ ProgramWindows::ProgramWindows(const WindowServices &services, const GlobalOptio
     m_detailedTable = std::make_unique<TfDetailedTable>(services);
     m_fileStruct = std::make_unique<TfFileStruct>(services);
     m_sdMap = std::make_unique<TfSDMap>(services, *m_newTH);
+    m_driveMonitor = std::make_unique<DriveMonitor>();
     connectWindows();
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    m_driveMonitor.reset();
     m_sdMap.reset();
     m_fileStruct.reset();
     m_detailedTable.reset();
@@ -49,6 +52,9 @@ void ProgramWindows::connectWindows()
 
     QObject::connect(&card, &CardTab::drivesRequested, &card, [this, &card] {
         guarded(m_services.dialogs, [&] { card.showDrives(cardDrives(m_options, m_services.clock)); });
+    });
+    QObject::connect(m_driveMonitor.get(), &DriveMonitor::drivesChanged, &card, [this, &card] {
+        guarded(m_services.dialogs, [&] { card.followDrives(cardDrives(m_options, m_services.clock)); });
     });
     QObject::connect(&card, &CardTab::mapRequested, m_sdMap.get(), &TfSDMap::showCard);
     QObject::connect(&card, &CardTab::transferRequested, m_sdMap.get(), &TfSDMap::transferCard);

@@ -7,6 +7,7 @@
 
 namespace th {
 
+class DriveMonitor;
 class TfDetailedTable;
 class TfFileStruct;
 class TfFormat;
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<TfDetailedTable> m_detailedTable;
     std::unique_ptr<TfFileStruct> m_fileStruct;
     std::unique_ptr<TfSDMap> m_sdMap;
+    // Keeps the card list up to date as cards come and go.
+    std::unique_ptr<DriveMonitor> m_driveMonitor;
 };
 
 } // namespace th

@@ -5,6 +5,7 @@
 #include "card/CardPreparation.h"
 #include "card/CardSelection.h"
 #include "card/FileParams.h"
+#include "card/SelectionAfterRefresh.h"
 #include "card/PreparationView.h"
 #include "card/ui/FormatLog.h"
 #include "platform/CardAccess.h"
@@ -207,23 +208,46 @@ void CardTab::bRefreshDiskListClick()
     emit drivesRequested();
 }
 
+void CardTab::fillDriveList(const QList<DriveEntry> &entries)
+{
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->clearSelection();
+    m_driveEntries = entries;
+    ListBox1->clear();
+    for (const DriveEntry &entry : std::as_const(m_driveEntries)) {
+        auto *item = new QListWidgetItem(entry.text(), ListBox1);
+        item->setToolTip(entry.text());
+    }
+    ListBox1->setCurrentRow(-1);
+    ListBox1->clearSelection();
+}
+
 void CardTab::showDrives(const QList<DriveEntry> &entries)
 {
     bIniSD->setEnabled(false);
     bAbort->setEnabled(false);
-    {
+    m_cardVolume.setSelectedEntry(std::nullopt);
+    fillDriveList(entries);
+    explainPreparation();
+}
+
+void CardTab::followDrives(const QList<DriveEntry> &entries)
+{
+    if (m_runningPreparation)
+        return;
+    const SelectionAfterRefresh after = followSelection(entries, m_cardVolume.selectedEntry());
+    fillDriveList(entries);
+    if (after.row >= 0) {
         const QSignalBlocker quiet(ListBox1);
-        ListBox1->clearSelection();
-        m_cardVolume.setSelectedEntry(std::nullopt);
-        m_driveEntries = entries;
-        ListBox1->clear();
-        for (const DriveEntry &entry : std::as_const(m_driveEntries)) {
-            auto *item = new QListWidgetItem(entry.text(), ListBox1);
-            item->setToolTip(entry.text());
-        }
-        ListBox1->setCurrentRow(-1);
-        ListBox1->clearSelection();
+        ListBox1->setCurrentRow(after.row, QItemSelectionModel::ClearAndSelect);
+        return;
     }
+    if (!after.memoLine)
+        return;
+    for (QPushButton *button : {bIniSD, bAbort, bClearFile, bBrowse})
+        button->setEnabled(false);
+    m_cardVolume.setSelectedEntry(std::nullopt);
+    Memo2->appendPlainText(*after.memoLine);
     explainPreparation();
 }
 

@@ -49,6 +49,11 @@ signals:
 public slots:
     // Shows the drive list; nothing is selected afterwards.
     void showDrives(const QList<th::DriveEntry> &entries);
+    // The list read again by itself (a card inserted, removed or mounted): the
+    // selected card stays selected while it is there; a card gone is
+    // deselected with a line in the log. Left alone during a preparation,
+    // which reads the list again when it ends.
+    void followDrives(const QList<th::DriveEntry> &entries);
     void appendLog(const QString &line);
     void bRefreshDiskListClick();
 
@@ -66,6 +71,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Tells why "Начать" is off, when it is.
     void explainPreparation();
+    // Puts the entries into the list, nothing selected; signals of the list are blocked.
+    void fillDriveList(const QList<DriveEntry> &entries);
 
     WindowServices m_services;
     FormatLog &m_formatLog;
