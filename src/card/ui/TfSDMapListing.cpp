@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -19,6 +20,9 @@
 namespace th {
 
 namespace {
+
+// How often a running listing shows its new rows.
+constexpr qint64 kListingShowMs = 100;
 
 // The listing's lines as rows: the columns from the tabbed form, the text in
 // the form the settings ask for.
@@ -62,8 +66,24 @@ void TfSDMap::bShowDataClick()
     const bool excel = m_services.settings.flag(Setting::ExcelFormat);
     const QString fileName = m_card.sdFileName;
     abortBrowsig = false;
+    // Rows reach the table a few times a second: every insertion makes the
+    // table work through all its rows, so one per sector would grow with the
+    // square of the listing. Events still run at every sector for "Остановить".
+    QList<LineTableModel::Line> pending;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const auto showPending = [&] {
+        memo1->append(pending);
+        pending.clear();
+        sinceShown.restart();
+    };
+    const auto showRest = qScopeGuard(showPending);
     BlockListing::Callbacks callbacks;
-    callbacks.addLines = [this, excel](const QStringList &lines) { memo1->append(listingRows(lines, excel)); };
+    callbacks.addLines = [&](const QStringList &lines) {
+        pending += listingRows(lines, excel);
+        if (sinceShown.elapsed() >= kListingShowMs)
+            showPending();
+    };
     callbacks.beforeSector = [] { QCoreApplication::processEvents(); };
     callbacks.stopRequested = [this] { return abortBrowsig; };
     BlockListing(true).run(fileName, itemHeaderSector(*node), callbacks);
