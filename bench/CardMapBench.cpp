@@ -7,14 +7,14 @@
 #include "card/CardMap.h"
 #include "card/CardWord.h"
 #include "card/DescriptorText.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "common/TimeBase.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "BenchSupport.h"
 
@@ -122,10 +122,16 @@ void BM_CardMapModel(benchmark::State &state)
 
 void BM_CardMapModelAndTree(benchmark::State &state)
 {
-    QTreeWidget tree;
-    timeAgainstReference(state, [&tree, &state](const QString &path) {
-        th::fillCardMapTree(tree, buildMap(path));
-        if (tree.topLevelItemCount() != blocksOf(state) + 1)
+    QTreeView tree;
+    th::CardMapModel model;
+    tree.setModel(&model);
+    tree.setUniformRowHeights(true);
+    tree.resize(320, 600);
+    timeAgainstReference(state, [&tree, &model, &state](const QString &path) {
+        model.setMap(buildMap(path));
+        // The tree lays out and paints the rows it shows.
+        tree.grab();
+        if (model.rowCount() != blocksOf(state) + 1)
             std::abort();
     });
 }

@@ -9,7 +9,7 @@
 #include "widgets/WindowGeometry.h"
 #include "card/CardFileLayout.h"
 #include "card/BlockRecordedFlag.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "common/UserDialogs.h"
 #include "database/Transfer.h"
 
@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -66,8 +66,11 @@ TfSDMap::~TfSDMap()
 void TfSDMap::buildControls()
 {
     bRefreshMap = named<QPushButton>("bRefreshMap", QStringLiteral("Обновить"));
-    TreeView1 = named<QTreeWidget>("TreeView1");
+    TreeView1 = named<QTreeView>("TreeView1");
+    m_mapModel = new CardMapModel(this);
+    TreeView1->setModel(m_mapModel);
     TreeView1->setHeaderHidden(true);
+    TreeView1->setUniformRowHeights(true);
     // Long lines (UIDs, the recorded mark) scroll sideways instead of being cut.
     TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeView1->header()->setStretchLastSection(false);
@@ -143,8 +146,9 @@ void TfSDMap::connectHandlers()
     connectGuarded(bRefreshMap, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bRefreshMapClick);
     connectGuarded(bUnMarkRecorded, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bUnMarkRecordedClick);
     // The buttons follow the current node however it moves: mouse or keyboard.
-    connectGuarded(TreeView1, &QTreeWidget::itemClicked, this, m_dialogs, &TfSDMap::TreeView1Click);
-    connectGuarded(TreeView1, &QTreeWidget::itemSelectionChanged, this, m_dialogs, &TfSDMap::TreeView1Click);
+    connectGuarded(TreeView1, &QTreeView::clicked, this, m_dialogs, &TfSDMap::TreeView1Click);
+    connectGuarded(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, m_dialogs,
+                   &TfSDMap::TreeView1Click);
     connectGuarded(BitBtn1, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bSaveAllNewDataToHDClick);
     connectGuarded(bSaveAllNewDataToHD, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bSaveAllNewDataToHDClick);
     connectGuarded(bReadForcedAll, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bReadForcedAllClick);
@@ -193,15 +197,16 @@ void TfSDMap::showMap(bool show)
         button->setEnabled(false);
     const DbFolder dataFolder(m_services.settings.text(Setting::DataDir));
     const RegistrationCheck isRegistered = [dataFolder](const QString &number) { return dataFolder.hasFile(number); };
-    m_map = buildCardMap(m_card.sdFileName, m_card.sectors, isRegistered);
-    const CardMap &map = m_map;
+    m_mapModel->setMap(buildCardMap(m_card.sdFileName, m_card.sectors, isRegistered));
+    const CardMap &map = m_mapModel->map();
+    // The new tree has nothing selected: what follows the selection is told so.
+    TreeView1Click();
 
     lastUsedSector = map.lastUsedSector;
     if (!map.blockHeaderBuffer.isEmpty())
         blockHeaderBuffer = map.blockHeaderBuffer;
     if (!map.thNumberString.isEmpty())
         thNumberString = map.thNumberString;
-    fillCardMapTree(*TreeView1, map);
 
     if (map.mustShow(show)) {
         this->show();
@@ -216,46 +221,48 @@ void TfSDMap::showMap(bool show)
 QList<qsizetype> TfSDMap::selectionPath() const
 {
     QList<qsizetype> path;
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return path;
-    for (QTreeWidgetItem *item = selected.first(); item; item = item->parent()) {
-        path.prepend(item->parent() ? item->parent()->indexOfChild(item) : TreeView1->indexOfTopLevelItem(item));
-    }
+    for (QModelIndex index = selected.first(); index.isValid(); index = index.parent())
+        path.prepend(index.row());
     return path;
 }
 
-QTreeWidgetItem *TfSDMap::getDataBlockRootNode() const
+std::optional<int> TfSDMap::getDataBlockRootNode() const
 {
     const auto index = dataBlockRootIndex(selectionPath());
-    return index ? TreeView1->topLevelItem(int(*index)) : nullptr;
+    if (!index || *index <= 0 || *index >= m_mapModel->rowCount())
+        return std::nullopt;
+    return int(*index);
 }
 
 void TfSDMap::TreeView1Click()
 {
     const auto index = dataBlockRootIndex(selectionPath());
-    const bool known = index && *index < m_map.nodeCount();
-    const std::optional<CardMapNode> block = known ? std::optional(m_map.node(*index)) : std::nullopt;
+    const CardMap &map = m_mapModel->map();
+    const bool known = index && *index < map.nodeCount();
+    const std::optional<CardMapNode> block = known ? std::optional(map.node(*index)) : std::nullopt;
     const CardMapClick click = cardMapClick(block ? &*block : nullptr);
     for (QPushButton *button : {bShowData, bSaveDataToHD, bUnMarkRecorded})
         button->setEnabled(click.blockButtons);
     emit blockClicked(click);
 }
 
-void TfSDMap::setDataBlockRecorded(QTreeWidgetItem *, bool set)
+void TfSDMap::setDataBlockRecorded(bool set)
 {
     th::setDataBlockRecorded(m_card.sdFileName, headerSector / cardfile::kSectorSize, set);
 }
 
 void TfSDMap::bUnMarkRecordedClick()
 {
-    QTreeWidgetItem *block = getDataBlockRootNode();
+    const std::optional<int> block = getDataBlockRootNode();
     if (!block) {
         m_dialogs.error(QStringLiteral("Не выбран блок данных"));
         return;
     }
-    headerSector = itemHeaderSector(*block) * cardfile::kSectorSize;
-    setDataBlockRecorded(block, false);
+    headerSector = m_mapModel->headerSector(*block) * cardfile::kSectorSize;
+    setDataBlockRecorded(false);
     showMap(true);
 }
 

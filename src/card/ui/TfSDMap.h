@@ -12,13 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace th {
 
+class CardMapModel;
 class LineTableView;
 class RegistrationAsker;
 class Transfer;
@@ -64,12 +65,12 @@ private:
     // and always for a card without data. A file that cannot be read leaves
     // the previous tree (FileError).
     void showMap(bool show);
-    // The top-level block node holding the selection; none for no selection
-    // or one in the file node.
-    QTreeWidgetItem *getDataBlockRootNode() const;
+    // The top-level row of the block node holding the selection; none for no
+    // selection or one in the file node.
+    std::optional<int> getDataBlockRootNode() const;
     void TreeView1Click();
     // Writes the recorded flag of the block header at headerSector; the node is not used.
-    void setDataBlockRecorded(QTreeWidgetItem *node, bool set);
+    void setDataBlockRecorded(bool set);
     void bUnMarkRecordedClick();
     void bRefreshMapClick();
 
@@ -110,7 +111,9 @@ private:
     UserDialogs &m_dialogs;
     // The card whose map the tree shows: the listing and the transfers read it.
     CardSource m_card;
-    QTreeWidget *TreeView1 = nullptr;
+    QTreeView *TreeView1 = nullptr;
+    // The map shown in the tree; its nodes are made as the tree shows them.
+    CardMapModel *m_mapModel = nullptr;
     QPushButton *bRefreshMap = nullptr;
     QPushButton *bShowData = nullptr;
     QPushButton *bStopShowData = nullptr;
@@ -122,8 +125,6 @@ private:
     QPushButton *bUnMarkRecorded = nullptr;
     LineTableView *memo1 = nullptr;
 
-    // The map shown in the tree, for the click rule and the transfer (its damage).
-    CardMap m_map;
     std::unique_ptr<Transfer> m_transfer;
 };
 

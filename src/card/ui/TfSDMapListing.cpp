@@ -5,7 +5,7 @@
 #include "app/TRusClipboard.h"
 #include "card/BlockListing.h"
 #include "card/ListingLines.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "common/UserDialogs.h"
 #include "widgets/LineTableView.h"
 
@@ -15,7 +15,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th {
 
@@ -42,14 +42,14 @@ void TfSDMap::bShowDataClick()
     memo1->clear();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    QTreeWidgetItem *node = getDataBlockRootNode();
-    if (!node) {
+    const std::optional<int> block = getDataBlockRootNode();
+    if (!block) {
         restoreCursor.dismiss();
         QGuiApplication::restoreOverrideCursor();
         m_dialogs.error(QStringLiteral("Не выбран блок данных"));
         return;
     }
-    node->setExpanded(true);
+    TreeView1->expand(m_mapModel->index(*block, 0));
     for (QPushButton *button : {bShowData, bCopyToClipBoard, bUnMarkRecorded})
         button->setEnabled(false);
     bStopShowData->setEnabled(true);
@@ -86,7 +86,7 @@ void TfSDMap::bShowDataClick()
     };
     callbacks.beforeSector = [] { QCoreApplication::processEvents(); };
     callbacks.stopRequested = [this] { return abortBrowsig; };
-    BlockListing(true).run(fileName, itemHeaderSector(*node), callbacks);
+    BlockListing(true).run(fileName, m_mapModel->headerSector(*block), callbacks);
 }
 
 void TfSDMap::bStopShowDataClick()

@@ -2,14 +2,13 @@
 // the window's text area, the main window's log, the tree's state images and
 // the cursor.
 #include "app/Settings.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "card/ui/TfSDMap.h"
 #include "database/Transfer.h"
 #include "database/TransferBlock.h"
 #include "widgets/LineTableView.h"
 
 #include <QGuiApplication>
-#include <QTreeWidget>
 
 #include <optional>
 
@@ -17,11 +16,11 @@ namespace th {
 
 namespace {
 
-// The block of a top-level node of the tree: the file node comes first, so
-// the node's index is the block's number.
-TransferBlock blockOf(const QTreeWidget &tree, int index)
+// The block of a top-level row of the tree: the file node comes first, so
+// the row is the block's number.
+TransferBlock blockOf(const CardMapModel &model, int row)
 {
-    return {index, itemHeaderSector(*tree.topLevelItem(index))};
+    return {row, model.headerSector(row)};
 }
 
 } // namespace
@@ -49,10 +48,10 @@ void TfSDMap::transferTreeBlocks(bool everyBlock)
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     QList<TransferBlock> blocks;
-    for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
-        blocks.append(blockOf(*TreeView1, i));
+    for (int row = 1; row < m_mapModel->rowCount(); ++row)
+        blocks.append(blockOf(*m_mapModel, row));
     // Blocks after a damaged header were not read into the tree: the run then says so.
-    const bool everyBlockRead = m_map.damage.isEmpty();
+    const bool everyBlockRead = m_mapModel->map().damage.isEmpty();
     everyBlock ? transfer.transferAllBlocks(blocks, everyBlockRead) : transfer.transferNewBlocks(blocks, everyBlockRead);
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
@@ -63,8 +62,8 @@ void TfSDMap::bSaveDataToHDClick()
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     std::optional<TransferBlock> block;
-    if (QTreeWidgetItem *node = getDataBlockRootNode())
-        block = blockOf(*TreeView1, TreeView1->indexOfTopLevelItem(node));
+    if (const std::optional<int> row = getDataBlockRootNode())
+        block = blockOf(*m_mapModel, *row);
     transfer.writeSelectedBlockToDB(block);
     showMap(true);
 }
@@ -77,8 +76,8 @@ void TfSDMap::addLine(const QString &line)
 
 void TfSDMap::blockVisited(int blockNumber)
 {
-    if (QTreeWidgetItem *node = TreeView1->topLevelItem(blockNumber))
-        clearStateImage(*node);
+    if (blockNumber > 0 && blockNumber < m_mapModel->rowCount())
+        m_mapModel->clearStateImage(blockNumber);
 }
 
 void TfSDMap::blockWriting(bool busy)

@@ -5,7 +5,7 @@
 #include "card/BlockRecordedFlag.h"
 #include "card/CardMapFixture.h"
 #include "card/CardMapNode.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "database/TransferTexts.h"
 
 #include <QDir>

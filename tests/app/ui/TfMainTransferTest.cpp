@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "card/CardMapNode.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "database/DbFile.h"
 #include "database/TransferTestCard.h"
 #include "database/TransferTexts.h"
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {

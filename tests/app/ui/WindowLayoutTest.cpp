@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
@@ -187,7 +187,7 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
     });
     expectControls(window("fFileStruct"), {{"re", "QTextEdit", ""}});
     expectControls(window("fSDMap"), {
-        {"TreeView1", "QTreeWidget", ""},
+        {"TreeView1", "QTreeView", ""},
         {"bRefreshMap", "QPushButton", "Обновить"},
         {"bShowData", "QPushButton", "Запустить"},
         {"bStopShowData", "QPushButton", "Остановить"},

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
