@@ -1,4 +1,5 @@
-// The card map of a card data file with 5,000 blocks: the model alone, and the
+// The card map of a card data file with 5,000 blocks of 60 readings, and of
+// one with 131,072 blocks of a header sector each: the model alone, and the
 // model put into the window's tree. Each is timed against a sequential read of
 // the same file in the same iteration; the "ratio" counter is map time over
 // reference time.
@@ -6,19 +7,20 @@
 #include "card/CardMap.h"
 #include "card/CardWord.h"
 #include "card/DescriptorText.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "common/TimeBase.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -26,25 +28,28 @@ namespace {
 using bench::Clock;
 using bench::secondsSince;
 
+// Blocks and readings per block of the two cards.
 constexpr int kBlocks = 5000;
 constexpr int kWordsPerBlock = 60;
+constexpr int kSmallBlocks = 131'072;
 constexpr qint64 kReadChunk = 32 * 1024;
 
 // Blocks of two instruments, half of them recorded.
-QByteArray cardBytes()
+QByteArray cardBytes(int blocks, int wordsPerBlock)
 {
     th::CardFileBuilder builder;
     const th::DeviceMinute first = th::date2min(th::toDateTime(QDate(2024, 1, 1)));
-    const QList<th::Word48> words(kWordsPerBlock, th::encodeMeasurement({456, 215, 523, 198, true}));
-    for (int i = 0; i < kBlocks; ++i) {
-        th::BlockHeader h = th::blockHeaderFor(kWordsPerBlock);
+    const QList<th::Word48> words(wordsPerBlock, th::encodeMeasurement({456, 215, 523, 198, true}));
+    for (int i = 0; i < blocks; ++i) {
+        th::BlockHeader h = th::blockHeaderFor(wordsPerBlock);
         h.recordedFlag = i % 2;
         h.instrument.numberField =
             th::encodeNumberField(i % 3 ? QStringLiteral("TH-01_____001234") : QStringLiteral("TH-02_____005678"));
         h.instrument.productionDate = th::encodeBcdDate(QDate(2023, 5, 1));
-        const th::DeviceMinute start = first + th::DeviceMinute(i) * kWordsPerBlock;
+        const th::DeviceMinute start = first + th::DeviceMinute(i) * th::DeviceMinute(wordsPerBlock);
+        const th::DeviceMinute end = start + th::DeviceMinute(std::max(wordsPerBlock - 1, 0));
         h.startTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, start, 0, false));
-        h.endTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, start + kWordsPerBlock - 1, 0, false));
+        h.endTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, end, 0, false));
         builder.appendBlock(h, words);
     }
     return builder.bytes();
@@ -68,13 +73,23 @@ th::CardMap buildMap(const QString &path)
                             [](const QString &number) { return number.startsWith(QLatin1String("TH-01")); });
 }
 
+int blocksOf(const benchmark::State &state)
+{
+    return int(state.range(0));
+}
+
+int wordsOf(const benchmark::State &state)
+{
+    return state.range(0) == kBlocks ? kWordsPerBlock : 0;
+}
+
 template <class Work>
 void timeAgainstReference(benchmark::State &state, Work work)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("TH_Data.bin"));
     QFile file(path);
-    const QByteArray bytes = cardBytes();
+    const QByteArray bytes = cardBytes(blocksOf(state), wordsOf(state));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
     file.close();
@@ -95,9 +110,9 @@ void timeAgainstReference(benchmark::State &state, Work work)
 
 void BM_CardMapModel(benchmark::State &state)
 {
-    timeAgainstReference(state, [](const QString &path) {
+    timeAgainstReference(state, [&state](const QString &path) {
         const th::CardMap map = buildMap(path);
-        if (map.blockCount() != kBlocks)
+        if (map.blockCount() != blocksOf(state))
             std::abort();
         // Every node with its children, as the tree and the command line take them.
         for (qsizetype k = 0; k < map.nodeCount(); ++k)
@@ -107,16 +122,22 @@ void BM_CardMapModel(benchmark::State &state)
 
 void BM_CardMapModelAndTree(benchmark::State &state)
 {
-    QTreeWidget tree;
-    timeAgainstReference(state, [&tree](const QString &path) {
-        th::fillCardMapTree(tree, buildMap(path));
-        if (tree.topLevelItemCount() != kBlocks + 1)
+    QTreeView tree;
+    th::CardMapModel model;
+    tree.setModel(&model);
+    tree.setUniformRowHeights(true);
+    tree.resize(320, 600);
+    timeAgainstReference(state, [&tree, &model, &state](const QString &path) {
+        model.setMap(buildMap(path));
+        // The tree lays out and paints the rows it shows.
+        tree.grab();
+        if (model.rowCount() != blocksOf(state) + 1)
             std::abort();
     });
 }
 
-BENCHMARK(BM_CardMapModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CardMapModelAndTree)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CardMapModel)->Arg(kBlocks)->Arg(kSmallBlocks)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CardMapModelAndTree)->Arg(kBlocks)->Arg(kSmallBlocks)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -1,16 +1,23 @@
 // The detailed table window showing a day with a reading in every minute
-// (1441 lines), against building the same lines without the window in the
-// same run. The "ratio" counter is window time over that reference.
-#include "widgets/TIniParameters.h"
-#include "common/UserDialogs.h"
-#include "database/DbFile.h"
+// (1441 lines), opened with its button as a person does, against building the
+// same lines without the window in the same run. The "ratio" counter is window
+// time over that reference.
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+#include "app/ui/ProgramWindows.h"
+#include "app/ui/TfMain.h"
+#include "common/Clock.h"
 #include "database/DetailedTable.h"
-#include "database/ui/TfDetailedTable.h"
+#include "support/WindowHands.h"
+#include "widgets/WindowServices.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextEdit>
 
 #include "BenchSupport.h"
 #include "DayTableFile.h"
@@ -18,51 +25,60 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
 
 namespace {
 
+namespace hands = th::test::hands;
 using bench::AbortingDialogs;
 using bench::Clock;
-using bench::secondsSince;
 using bench::kDay;
-using bench::kProductionDay;
 using bench::kTableLines;
-using bench::minuteOf;
+using bench::secondsSince;
 
 void BM_DayTableInTheWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QDir().mkdir(QStringLiteral("Data"));
+    const QString path = dir.filePath(QStringLiteral("Data/TH-01_____001234.THD"));
     bench::writeDayTableFile(path);
-    th::TIniParameters ini(dir.filePath(QStringLiteral("thservice.ini")));
-    AbortingDialogs dialogs;
-    th::TfDetailedTable window(ini, dialogs);
-    QDateEdit tableDay(kDay);
-    window.fileName = path;
-    window.tableDay = &tableDay;
-    window.show();
-    const th::DetailedTable table(path, false);
+    {
+        th::Settings settings(dir.filePath(QStringLiteral("thservice.ini")));
+        AbortingDialogs dialogs;
+        const th::SystemClock clock;
+        const th::GlobalOptions options;
+        th::ProgramWindows windows(th::WindowServices{settings, dialogs, clock}, options);
+        windows.main().show();
+        QApplication::processEvents(); // the first idle moment fills the instrument list
+        hands::clickTab(hands::control<QTabWidget>(QStringLiteral("fMain"), QStringLiteral("PageControl1")), 1);
+        hands::clickRow(hands::control<QListWidget>(QStringLiteral("fMain"), QStringLiteral("ListBox2")), 0);
+        hands::type(hands::control<QDateEdit>(QStringLiteral("fMain"), QStringLiteral("detTableDate")), kDay);
+        auto *open = hands::control<QPushButton>(QStringLiteral("fMain"), QStringLiteral("bTable"));
+        const th::DetailedTable table(path, false);
 
-    double windowSeconds = 0;
-    double referenceSeconds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        qsizetype lines = 0;
-        table.buildTable(kDay, [&lines](const th::TableLines &batch) { lines += batch.size(); });
-        referenceSeconds += secondsSince(start);
+        double windowSeconds = 0;
+        double referenceSeconds = 0;
+        for (auto _ : state) {
+            auto start = Clock::now();
+            qsizetype lines = 0;
+            table.buildTable(kDay, [&lines](const th::TableLines &batch) { lines += batch.size(); });
+            referenceSeconds += secondsSince(start);
 
-        start = Clock::now();
-        window.buildTable();
-        QApplication::processEvents(); // the view lays out and paints what was added
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        windowSeconds += seconds;
-        if (lines != kTableLines || window.re->document()->blockCount() != kTableLines)
-            state.SkipWithError("the table does not have 1441 lines");
+            start = Clock::now();
+            hands::click(open);
+            QApplication::processEvents(); // the view lays out and paints what was added
+            const double seconds = secondsSince(start);
+            state.SetIterationTime(seconds);
+            windowSeconds += seconds;
+            const auto *view = hands::control<QAbstractItemView>(QStringLiteral("fDetailedTable"), QStringLiteral("re"));
+            if (lines != kTableLines || view->model()->rowCount() != kTableLines)
+                state.SkipWithError("the table does not have 1441 lines");
+        }
+        state.counters["reference_ms"] = referenceSeconds * 1000 / double(state.iterations());
+        state.counters["ratio"] = windowSeconds / referenceSeconds;
     }
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
-    state.counters["ratio"] = windowSeconds / referenceSeconds;
+    QDir::setCurrent(previous);
 }
 
 BENCHMARK(BM_DayTableInTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

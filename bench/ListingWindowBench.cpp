@@ -1,23 +1,26 @@
-// Listing a block of 100,000 readings into the card map window, against
-// producing the same lines alone (no window). Both run in every iteration;
-// the "ratio" counter is window time over lines-only time.
+// Listing a block of 100,000 readings into the card map window with its
+// "Запустить" button, against producing the same lines alone (no window). Both
+// run in every iteration; the "ratio" counter is window time over lines-only
+// time.
+#include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/ui/ProgramWindows.h"
-#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
 #include "card/BlockListing.h"
 #include "card/CardFileBuilder.h"
-#include "card/ui/TfSDMap.h"
 #include "common/Clock.h"
-#include "common/UserDialogs.h"
+#include "support/WindowHands.h"
+#include "widgets/WindowServices.h"
 #include "BenchSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@
 
 namespace {
 
+namespace hands = th::test::hands;
 using bench::Clock;
 using bench::QuietDialogs;
 using bench::secondsSince;
@@ -50,6 +54,11 @@ qint64 writeBlockFile(const QString &path)
     return sector;
 }
 
+QPushButton *button(const char *window, const char *name)
+{
+    return hands::control<QPushButton>(QLatin1String(window), QLatin1String(name));
+}
+
 void BM_ListingIntoTheWindow(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -63,23 +72,27 @@ void BM_ListingIntoTheWindow(benchmark::State &state)
     }
     QuietDialogs dialogs;
     const th::SystemClock clock;
-    th::TIniParameters ini(dir.filePath(QStringLiteral("bench.ini")));
-    th::WindowContext context{dialogs, clock, ini, {}};
+    th::Settings settings(dir.filePath(QStringLiteral("bench.ini")));
+    th::GlobalOptions options;
+    options.cards = {QFileInfo(dir.path()).canonicalFilePath()};
     {
-        th::ProgramWindows windows(context);
-        windows.main().driveRoot = dir.path();
-        th::TfSDMap &map = *context.fSDMap;
-        map.showMap(false);
+        th::ProgramWindows windows(th::WindowServices{settings, dialogs, clock}, options);
+        windows.main().show();
+        QApplication::processEvents(); // the first idle moment fills the drive list
+        hands::clickRow(hands::control<QListWidget>(QStringLiteral("fMain"), QStringLiteral("ListBox1")), 0);
+        hands::click(button("fMain", "bBrowse"));
+        auto *tree = hands::control<QTreeView>(QStringLiteral("fSDMap"), QStringLiteral("TreeView1"));
         // The block's node stands after the file node.
-        map.TreeView1->setCurrentItem(map.TreeView1->topLevelItem(1));
-        map.TreeView1Click();
+        hands::clickIndex(tree, tree->model()->index(1, 0));
+        const auto *listing = hands::control<QAbstractItemView>(QStringLiteral("fSDMap"), QStringLiteral("memo1"));
 
         double windowSeconds = 0;
         double linesSeconds = 0;
         qsizetype lineCount = 0;
         for (auto _ : state) {
             auto start = Clock::now();
-            map.bShowDataClick();
+            hands::click(button("fSDMap", "bShowData"));
+            QApplication::processEvents(); // the view lays out and paints what was added
             const double window = secondsSince(start);
 
             start = Clock::now();
@@ -89,6 +102,8 @@ void BM_ListingIntoTheWindow(benchmark::State &state)
             th::BlockListing(false).run(dataFile, headerSector, callbacks);
             linesSeconds += secondsSince(start);
             lineCount = lines.size();
+            if (listing->model()->rowCount() != lineCount)
+                state.SkipWithError("the window lists another number of lines");
 
             state.SetIterationTime(window);
             windowSeconds += window;

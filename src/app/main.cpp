@@ -29,6 +29,18 @@ void ensureRuntimeFolder()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
+// The windows need a graphical session; without one Qt would abort with its
+// own English message and a core dump.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+const char kNoDisplayText[] =
+    "thservice: для окон программы нужен графический сеанс (переменные DISPLAY и WAYLAND_DISPLAY не заданы).\n"
+    "Без окон работает командная строка: thservice --help\n";
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,6 +72,10 @@ int main(int argc, char **argv)
         return th::runCommand(commandLine, out, err, clock);
     }
 
+    if (!hasDisplay()) {
+        std::fputs(kNoDisplayText, stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     th::applyProgramLocale();
     return th::runWindows(app, commandLine.options);

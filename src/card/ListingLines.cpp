@@ -66,6 +66,14 @@ QString reformat(const QString &line)
     return out;
 }
 
+QStringList listingCells(const QString &line)
+{
+    QStringList cells = line.split(kTab);
+    if (cells.size() > 2 && cells.at(1).isEmpty())
+        cells.removeAt(1);
+    return cells;
+}
+
 QString blockLine(qint64 headerSector, std::int32_t blockLength)
 {
     return QStringLiteral("Начальный сектор блока - %1, длина %2 секторов").arg(headerSector).arg(blockLength);

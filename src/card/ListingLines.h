@@ -3,6 +3,7 @@
 #include "card/CardWord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ void addDataValue(int value, QString &line);
 // Lays a tabbed line out in fixed columns: the first tab goes, every further tab
 // becomes the blanks up to the next column (23, 39, 55, 72, 87, 104, 118).
 QString reformat(const QString &line);
+// The columns of a tabbed line: the pieces between its tabs, where the first
+// tab only separates (the empty piece after it goes). A line without tabs is one cell.
+QStringList listingCells(const QString &line);
 
 QString blockLine(qint64 headerSector, std::int32_t blockLength);
 // A reading at the given device minute with the range word in force (tabbed form).

@@ -10,6 +10,9 @@ namespace th {
 
 namespace {
 
+// The width dateTime2str pads a date-time to.
+constexpr qsizetype kDateTimeWidth = 18;
+
 // The columns of a reading line, left to right.
 struct Column
 {
@@ -92,6 +95,25 @@ QString DetailedTable::readingLine(const MinuteRecord &record, bool excelFormat,
     if (outOfRange)
         *outOfRange = outside;
     return line;
+}
+
+QStringList DetailedTable::cells(const QString &line)
+{
+    // A reading line starts with a date-time and holds readings with their ranges, "(...)".
+    if (line.isEmpty() || !line.at(0).isDigit() || !line.contains(QLatin1Char(')')))
+        return {line};
+    // The date-time is padded with blanks to a fixed width; a longer one ends at its first double blank.
+    const qsizetype dateEnd = std::max<qsizetype>(kDateTimeWidth, line.indexOf(QLatin1String("  ")));
+    QStringList cells{line.left(dateEnd)};
+    qsizetype start = dateEnd;
+    if (line.mid(start, 1) == QLatin1String("\t"))
+        ++start;
+    for (qsizetype end = line.indexOf(QLatin1Char(')'), start); end >= 0; end = line.indexOf(QLatin1Char(')'), start)) {
+        cells << line.mid(start, end + 1 - start);
+        start = end + 1;
+    }
+    cells << line.mid(start);
+    return cells;
 }
 
 QString DetailedTable::gapLine(DeviceMinute first, DeviceMinute last)

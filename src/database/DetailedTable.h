@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,6 @@ public:
     // pending events run, which is where a stop request can arrive.
     using BatchSink = std::function<void(const TableLines &)>;
     static constexpr int kBatchLines = 256;
-    // Characters the window selects from the start of an out-of-range line.
-    static constexpr int kSelectionLength = 92;
 
     // excelFormat keeps the TAB after the date-time column.
     DetailedTable(QString path, bool excelFormat);
@@ -40,6 +39,9 @@ public:
     static void dataToStr(std::int16_t value, QString &text);
     // The line of one reading; sets outOfRange when any reading lies outside its range.
     static QString readingLine(const MinuteRecord &record, bool excelFormat, bool *outOfRange = nullptr);
+    // The columns of a table line: a reading line's date-time (its TAB goes),
+    // then each reading with its range and the check; any other line is one cell.
+    static QStringList cells(const QString &line);
     // The line that sums up the empty slots from first to last.
     static QString gapLine(DeviceMinute first, DeviceMinute last);
 

@@ -254,5 +254,16 @@ TEST_F(ReportCommandTest, OpenStartsTheViewerOfTheSettings)
     EXPECT_TRUE(contents.contains(r.lines[0])) << contents.toStdString();
 }
 
+TEST_F(ReportCommandTest, WindowsWithoutADisplaySayWhatIsNeededAndExitWithOne)
+{
+    QProcess process;
+    start(process, {});
+    const CommandRun r = finished(process);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("нужен графический сеанс"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("thservice --help"))) << r.err.toStdString();
+}
+
 } // namespace
 } // namespace th

@@ -1,28 +1,23 @@
 #include "WindowTour.h"
 
-#include "app/ui/ProgramWindows.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
-#include "card/ui/TfSDMap.h"
-#include "database/ui/TfNewTH.h"
+#include "support/WindowHands.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextStream>
-#include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::screenshots {
+
+namespace hands = th::test::hands;
 
 namespace {
 
 constexpr int kLogbooksTab = 1;
-constexpr int kDialogPollMs = 100;
 
 // Lets the windows lay themselves out and paint before they are grabbed.
 void settle()
@@ -36,102 +31,96 @@ void complain(const QString &text)
     QTextStream(stderr) << text << Qt::endl;
 }
 
+QPushButton *button(const char *window, const char *name)
+{
+    return hands::control<QPushButton>(QLatin1String(window), QLatin1String(name));
+}
+
 } // namespace
 
-WindowTour::WindowTour(WindowContext &context, ProgramWindows &windows, const QString &outputFolder)
-    : m_context(context)
-    , m_windows(windows)
+WindowTour::WindowTour(TfMain &main, const QString &outputFolder)
+    : m_main(main)
     , m_outputFolder(outputFolder)
 {
 }
 
 bool WindowTour::run(const QString &cardFolder)
 {
-    TfMain &main = m_windows.main();
-    main.show();
+    m_main.show();
     settle();
-    if (!selectCard(cardFolder) || !save(main, QStringLiteral("card-tab")))
+    if (!selectCard(cardFolder) || !save(m_main, QStringLiteral("card-tab")))
         return false;
-    showCardMap();
-    if (!save(*m_context.fSDMap, QStringLiteral("card-map")))
+    if (!showCardMap() || !save(*hands::window(QStringLiteral("fSDMap")), QStringLiteral("card-map")))
         return false;
     if (!transferWithRegistration())
         return false;
-    m_context.fSDMap->hide();
-    return selectInstrument() && save(main, QStringLiteral("logbooks-tab"));
+    hands::window(QStringLiteral("fSDMap"))->hide();
+    return selectInstrument() && save(m_main, QStringLiteral("logbooks-tab"));
 }
 
 bool WindowTour::selectCard(const QString &cardFolder)
 {
-    TfMain &main = m_windows.main();
-    main.bRefreshDiskListClick();
-    const QList<QListWidgetItem *> found = main.ListBox1->findItems(cardFolder + u' ', Qt::MatchStartsWith);
+    hands::click(button("fMain", "bRefreshDiskList"));
+    auto *drives = hands::control<QListWidget>(QStringLiteral("fMain"), QStringLiteral("ListBox1"));
+    const QList<QListWidgetItem *> found = drives->findItems(cardFolder + u' ', Qt::MatchStartsWith);
     if (found.size() != 1) {
         complain(QStringLiteral("the card folder %1 is not in the drive list").arg(cardFolder));
         return false;
     }
-    main.ListBox1->setCurrentItem(found.first());
-    main.ListBox1Click();
+    hands::clickRow(drives, drives->row(found.first()));
     settle();
     return true;
 }
 
-void WindowTour::showCardMap()
+bool WindowTour::showCardMap()
 {
-    m_windows.main().bBrowseClick();
-    QTreeWidget &tree = *m_context.fSDMap->TreeView1;
+    hands::click(button("fMain", "bBrowse"));
+    auto *tree = hands::control<QTreeView>(QStringLiteral("fSDMap"), QStringLiteral("TreeView1"));
+    if (!tree || !tree->isVisible()) {
+        complain(QStringLiteral("the card map did not open"));
+        return false;
+    }
     // The file node and the first block open, down to its sensors and times.
-    tree.topLevelItem(0)->setExpanded(true);
-    if (tree.topLevelItemCount() > 1) {
-        QTreeWidgetItem *block = tree.topLevelItem(1);
-        block->setExpanded(true);
-        for (int i = 0; i < block->childCount(); ++i)
-            block->child(i)->setExpanded(true);
-        tree.setCurrentItem(block);
-        emit tree.itemClicked(block, 0);
+    const QAbstractItemModel &model = *tree->model();
+    tree->expand(model.index(0, 0));
+    if (model.rowCount() > 1) {
+        const QModelIndex block = model.index(1, 0);
+        hands::clickIndex(tree, block);
+        hands::key(tree, Qt::Key_Asterisk); // opens the block and everything under it
         // Its readings in the listing beside the tree.
-        m_context.fSDMap->bShowData->click();
+        hands::click(button("fSDMap", "bShowData"));
     }
     settle();
+    return true;
 }
 
 bool WindowTour::transferWithRegistration()
 {
-    TfNewTH &dialog = *m_context.fNewTH;
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(kDialogPollMs);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!dialog.isVisible())
-            return;
-        poll.stop();
-        shown = true;
-        dialog.eTHLocationN->setText(QStringLiteral("Склад № 2, стеллаж 4"));
-        dialog.eCompanyN->setText(QStringLiteral("ООО «Фармация»"));
-        dialog.eRespPersonN->setText(QStringLiteral("Иванова А. П."));
+    const hands::WhenShown registration(QStringLiteral("fNewTH"), [this](QWidget &dialog) {
+        hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eTHLocationN")), QStringLiteral("Склад № 2, стеллаж 4"));
+        hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eCompanyN")), QStringLiteral("ООО «Фармация»"));
+        hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eRespPersonN")), QStringLiteral("Иванова А. П."));
         settle();
         save(dialog, QStringLiteral("new-instrument"));
-        dialog.bOK->click();
+        hands::key(dialog.findChild<QLineEdit *>(QStringLiteral("eRespPersonN")), Qt::Key_Return);
     });
-    poll.start();
-    m_context.fSDMap->bSaveAllNewDataToHD->click();
+    hands::click(button("fSDMap", "bSaveAllNewDataToHD"));
     settle();
-    if (!shown)
+    if (registration.times() == 0)
         complain(QStringLiteral("the transfer did not ask for a new instrument"));
-    return shown;
+    return registration.times() == 1;
 }
 
 bool WindowTour::selectInstrument()
 {
-    TfMain &main = m_windows.main();
-    main.PageControl1->setCurrentIndex(kLogbooksTab);
-    main.bRefreshTHListClick();
-    if (main.ListBox2->count() == 0) {
+    hands::clickTab(hands::control<QTabWidget>(QStringLiteral("fMain"), QStringLiteral("PageControl1")), kLogbooksTab);
+    hands::click(button("fMain", "bRefreshTHList"));
+    auto *instruments = hands::control<QListWidget>(QStringLiteral("fMain"), QStringLiteral("ListBox2"));
+    if (instruments->count() == 0) {
         complain(QStringLiteral("no instrument is registered after the transfer"));
         return false;
     }
-    main.ListBox2->setCurrentRow(0);
-    main.ListBox2Click();
+    hands::clickRow(instruments, 0);
     settle();
     return true;
 }

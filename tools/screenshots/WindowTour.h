@@ -5,33 +5,32 @@
 class QWidget;
 
 namespace th {
-class ProgramWindows;
-struct WindowContext;
+class TfMain;
 }
 
 namespace th::screenshots {
 
-// Walks the program's windows as a user would on one card folder: selects the
-// card, opens its map, transfers its blocks (registering the instrument in the
+// Walks the program's windows as a user would on one card folder, with
+// mouse clicks and keys: selects the card, opens its map and lists a block,
+// transfers its blocks (typing the instrument's details into the
 // new-instrument dialog) and selects the instrument on the logbooks tab,
 // saving a picture of each window on the way.
 class WindowTour
 {
 public:
-    WindowTour(WindowContext &context, ProgramWindows &windows, const QString &outputFolder);
+    WindowTour(TfMain &main, const QString &outputFolder);
 
     // False, with the reason on stderr, when a step could not be done.
     bool run(const QString &cardFolder);
 
 private:
     bool selectCard(const QString &cardFolder);
-    void showCardMap();
+    bool showCardMap();
     bool transferWithRegistration();
     bool selectInstrument();
     bool save(QWidget &window, const QString &name);
 
-    WindowContext &m_context;
-    ProgramWindows &m_windows;
+    TfMain &m_main;
     QString m_outputFolder;
 };
 

@@ -6,12 +6,12 @@
 #include "WindowTour.h"
 
 #include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/ui/ProgramWindows.h"
 #include "app/ui/QtTranslation.h"
-#include "widgets/TIniParameters.h"
-#include "app/ui/WindowContext.h"
 #include "common/Clock.h"
 #include "common/ProgramLocale.h"
+#include "widgets/WindowServices.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,13 +32,13 @@ int main(int argc, char **argv)
 
     const th::SystemClock clock;
     th::screenshots::AnsweringDialogs dialogs;
-    th::TIniParameters ini(QFileInfo(arguments[2]).absoluteFilePath());
+    th::Settings settings(QFileInfo(arguments[2]).absoluteFilePath());
     th::GlobalOptions options;
     const QString cardFolder = QFileInfo(arguments[0]).canonicalFilePath();
     options.cards = {cardFolder};
-    th::WindowContext context{dialogs, clock, ini, options};
+    const th::WindowServices services{settings, dialogs, clock};
 
-    th::ProgramWindows windows(context);
-    th::screenshots::WindowTour tour(context, windows, arguments[1]);
+    th::ProgramWindows windows(services, options);
+    th::screenshots::WindowTour tour(windows.main(), arguments[1]);
     return tour.run(cardFolder) ? 0 : 1;
 }

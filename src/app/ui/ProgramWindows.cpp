@@ -1,48 +1,75 @@
 #include "app/ui/ProgramWindows.h"
 
+#include "app/CardDrives.h"
+#include "app/Settings.h"
+#include "app/ui/ServiceTab.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
+#include "card/ui/CardTab.h"
 #include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"
+#include "database/ui/LogbooksTab.h"
 #include "database/ui/TfDetailedTable.h"
 #include "database/ui/TfFileStruct.h"
 #include "database/ui/TfNewTH.h"
+#include "platform/DriveMonitor.h"
+#include "platform/VolumeFormatter.h"
+#include "widgets/HandlerGuard.h"
 
 namespace th {
 
-ProgramWindows::ProgramWindows(WindowContext &context)
-    : m_context(context)
+ProgramWindows::ProgramWindows(const WindowServices &services, const GlobalOptions &options,
+                               std::shared_ptr<VolumeFormatter> formatter)
+    : m_services(services)
+    , m_options(options)
 {
-    m_main = std::make_unique<TfMain>(context);
-    context.fMain = m_main.get();
-    m_format = std::make_unique<TfFormat>(context.ini, context.dialogs);
-    context.fFormat = m_format.get();
-    m_newTH = std::make_unique<TfNewTH>(context.ini, context.dialogs);
-    context.fNewTH = m_newTH.get();
-    m_detailedTable = std::make_unique<TfDetailedTable>(context.ini, context.dialogs);
-    context.fDetailedTable = m_detailedTable.get();
-    m_fileStruct = std::make_unique<TfFileStruct>(context.ini, context.dialogs);
-    context.fFileStruct = m_fileStruct.get();
-    m_sdMap = std::make_unique<TfSDMap>(context.ini, context.dialogs);
-    context.fSDMap = m_sdMap.get();
-    m_main->connectCardMap(*m_sdMap);
-    m_main->connectTransfer(*m_sdMap, *m_newTH);
+    m_format = std::make_unique<TfFormat>(services);
+    m_main = std::make_unique<TfMain>(services, *m_format, std::move(formatter));
+    m_newTH = std::make_unique<TfNewTH>(services);
+    m_detailedTable = std::make_unique<TfDetailedTable>(services);
+    m_fileStruct = std::make_unique<TfFileStruct>(services);
+    m_sdMap = std::make_unique<TfSDMap>(services, *m_newTH);
+    m_driveMonitor = std::make_unique<DriveMonitor>();
+    connectWindows();
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    m_driveMonitor.reset();
     m_sdMap.reset();
-    m_context.fSDMap = nullptr;
     m_fileStruct.reset();
-    m_context.fFileStruct = nullptr;
     m_detailedTable.reset();
-    m_context.fDetailedTable = nullptr;
     m_newTH.reset();
-    m_context.fNewTH = nullptr;
-    m_format.reset();
-    m_context.fFormat = nullptr;
     m_main.reset();
-    m_context.fMain = nullptr;
+    m_format.reset();
+    guarded(m_services.dialogs, [this] { m_services.settings.save(); });
+}
+
+void ProgramWindows::connectWindows()
+{
+    CardTab &card = m_main->cardTab();
+    LogbooksTab &logbooks = m_main->logbooksTab();
+    ServiceTab &service = m_main->serviceTab();
+
+    QObject::connect(&card, &CardTab::drivesRequested, &card, [this, &card] {
+        guarded(m_services.dialogs, [&] { card.showDrives(cardDrives(m_options, m_services.clock)); });
+    });
+    QObject::connect(m_driveMonitor.get(), &DriveMonitor::drivesChanged, &card, [this, &card] {
+        guarded(m_services.dialogs, [&] { card.followDrives(cardDrives(m_options, m_services.clock)); });
+    });
+    QObject::connect(&card, &CardTab::mapRequested, m_sdMap.get(), &TfSDMap::showCard);
+    QObject::connect(&card, &CardTab::transferRequested, m_sdMap.get(), &TfSDMap::transferCard);
+    QObject::connect(&card, &CardTab::cardCleared, m_sdMap.get(), &TfSDMap::clearListing);
+    QObject::connect(m_sdMap.get(), &TfSDMap::transferLine, &card, &CardTab::appendLog);
+    QObject::connect(m_sdMap.get(), &TfSDMap::instrumentAdded, &logbooks, &LogbooksTab::bRefreshTHListClick);
+    QObject::connect(m_sdMap.get(), &TfSDMap::blockClicked, &service, &ServiceTab::showBlock);
+    QObject::connect(&service, &ServiceTab::unmarkRequested, m_sdMap.get(), &TfSDMap::unmarkSelectedBlock);
+
+    QObject::connect(&logbooks, &LogbooksTab::tableRequested, m_detailedTable.get(), &TfDetailedTable::openDay);
+    QObject::connect(&logbooks, &LogbooksTab::selectedFileChanged, m_detailedTable.get(),
+                     &TfDetailedTable::setSelectedFile);
+    QObject::connect(m_detailedTable.get(), &TfDetailedTable::dayChanged, &logbooks, &LogbooksTab::setTableDay);
+    QObject::connect(&logbooks, &LogbooksTab::structureRequested, m_fileStruct.get(), &TfFileStruct::showFile);
+    QObject::connect(m_main.get(), &TfMain::closing, m_detailedTable.get(), &TfDetailedTable::stopBuild);
 }
 
 } // namespace th

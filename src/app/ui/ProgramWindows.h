@@ -1,25 +1,30 @@
 #pragma once
 
+#include "app/CommandLine.h"
+#include "widgets/WindowServices.h"
+
 #include <memory>
 
 namespace th {
 
+class DriveMonitor;
 class TfDetailedTable;
 class TfFileStruct;
 class TfFormat;
 class TfMain;
 class TfNewTH;
 class TfSDMap;
-struct WindowContext;
+class VolumeFormatter;
 
-// The program's windows, each created once: the main window first, then the
-// formatting window, the new-instrument dialog, the detailed table, the
-// structure view and the card map. They are destroyed in the reverse order,
-// so each stores its settings and the main window stores its own last.
+// The program's windows, each created once, and the signals between them:
+// no window reaches into another. At the end the windows put their
+// positions into the settings, and the settings file is written once.
 class ProgramWindows
 {
 public:
-    explicit ProgramWindows(WindowContext &context);
+    // The formatter of card preparations: the system's unless a test gives its own.
+    ProgramWindows(const WindowServices &services, const GlobalOptions &options,
+                   std::shared_ptr<VolumeFormatter> formatter = nullptr);
     ~ProgramWindows();
 
     ProgramWindows(const ProgramWindows &) = delete;
@@ -28,13 +33,18 @@ public:
     TfMain &main() { return *m_main; }
 
 private:
-    WindowContext &m_context;
-    std::unique_ptr<TfMain> m_main;
+    void connectWindows();
+
+    WindowServices m_services;
+    const GlobalOptions &m_options;
     std::unique_ptr<TfFormat> m_format;
+    std::unique_ptr<TfMain> m_main;
     std::unique_ptr<TfNewTH> m_newTH;
     std::unique_ptr<TfDetailedTable> m_detailedTable;
     std::unique_ptr<TfFileStruct> m_fileStruct;
     std::unique_ptr<TfSDMap> m_sdMap;
+    // Keeps the card list up to date as cards come and go.
+    std::unique_ptr<DriveMonitor> m_driveMonitor;
 };
 
 } // namespace th

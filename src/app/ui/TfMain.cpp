@@ -1,32 +1,21 @@
 #include "app/ui/TfMain.h"
 
-#include "widgets/HandlerGuard.h"
-#include "widgets/NamedWidgets.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/TIniParameters.h"
-#include "app/ui/WindowContext.h"
-#include "widgets/WindowSettings.h"
-#include "common/Clock.h"
-#include "common/TimeBase.h"
-#include "common/UserDialogs.h"
+#include "app/Settings.h"
+#include "app/ui/ServiceTab.h"
+#include "app/ui/SettingsTab.h"
+#include "card/ui/CardTab.h"
 #include "database/DbFolder.h"
-#include "database/ui/TfDetailedTable.h"
-#include "platform/PdfViewerSearch.h"
+#include "database/ui/LogbooksTab.h"
 #include "reports/ReportCleanup.h"
+#include "reports/ViewerList.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/WindowGeometry.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDateEdit>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,63 +25,43 @@ namespace {
 
 enum TabIndex { kCardTab, kReportsTab, kSettingsTab, kServiceTab };
 
-const QString kCardDataFileName = QStringLiteral("TH_Data.bin");
-const QString kDefaultDataFolder = QStringLiteral("Data");
-const QString kDefaultPdfFolder = QStringLiteral("tmpPdf");
-const QString kGraphDateKey = QStringLiteral("GraphDate");
-const QString kFirstDateKey = QStringLiteral("FirstDate");
-const QString kLastDateKey = QStringLiteral("LastDate");
-const QDate kFirstReportDay{2019, 1, 1};
 // Temporary files that a card preparation may leave in the current folder.
 const QStringList kPreparationTempFiles = {QStringLiteral("log.txt"), QStringLiteral("OK.txt")};
-const QString kViewerChooserFallback = QStringLiteral("/usr/bin");
 
 } // namespace
 
-TfMain::TfMain(WindowContext &context)
-    : context(context)
-    , ini(context.ini)
+TfMain::TfMain(const WindowServices &services, FormatLog &formatLog, std::shared_ptr<VolumeFormatter> formatter)
+    : m_services(services)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(kCaption);
     resize(kDesignSize);
+    m_reportFiles.viewers = std::make_shared<ViewerList>();
 
-    PageControl1 = named<QTabWidget>("PageControl1");
-    PageControl1->addTab(buildCardTab(), QStringLiteral("Внешняя память"));
-    PageControl1->addTab(buildReportsTab(), QStringLiteral("Журналы и графики"));
-    PageControl1->addTab(buildSettingsTab(), QStringLiteral("Настройки"));
-    PageControl1->addTab(buildServiceTab(), QStringLiteral("Служебное"));
-    connectHandlers();
-    connectViewers();
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_cardTab = new CardTab(services, formatLog, std::move(formatter));
+    m_logbooksTab = new LogbooksTab(services, m_reportFiles);
+    m_settingsTab = new SettingsTab(services);
+    m_serviceTab = new ServiceTab;
+    PageControl1->addTab(m_cardTab, QStringLiteral("Внешняя память"));
+    PageControl1->addTab(m_logbooksTab, QStringLiteral("Журналы и графики"));
+    PageControl1->addTab(m_settingsTab, QStringLiteral("Настройки"));
+    PageControl1->addTab(m_serviceTab, QStringLiteral("Служебное"));
+    connect(m_serviceTab, &ServiceTab::structureRequested, m_logbooksTab, &LogbooksTab::bBrowseFileStructureClick);
 
-    guarded(context.dialogs, [this] { FormCreate(); });
-    QTimer::singleShot(0, this, [this] { guarded(this->context.dialogs, [this] { ApplicationEvents1Idle(); }); });
+    // Quit as every desktop program does, from any of its windows.
+    auto *quit = new QShortcut(QKeySequence::Quit, this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+    guarded(services.dialogs, [this] { FormCreate(); });
+    QTimer::singleShot(0, this, [this] { guarded(m_services.dialogs, [this] { ApplicationEvents1Idle(); }); });
 }
 
 TfMain::~TfMain()
 {
-    guarded(context.dialogs, [this] { FormDestroy(); });
-}
-
-QString TfMain::SDFileName() const
-{
-    return driveRoot + QLatin1Char('/') + kCardDataFileName;
-}
-
-void TfMain::enableBrowsingButtons(bool enabled)
-{
-    for (QPushButton *button : {bShowLogBook, bGraph, bTable, bGraphForMAnyDays})
-        button->setEnabled(enabled);
-}
-
-void TfMain::clearTHData()
-{
-    selectedDBFileName.clear();
-    eTHLocation->clear();
-    eCompany->clear();
-    eRespPerson->clear();
-    enableBrowsingButtons(false);
-    bStoreModifications->setEnabled(false);
+    guarded(m_services.dialogs, [this] { FormDestroy(); });
 }
 
 void TfMain::FormCreate()
@@ -103,132 +72,57 @@ void TfMain::FormCreate()
     layout->addWidget(PageControl1);
     setWindowTitle(kCaption + kVersion);
 
-    createdFiles.clear();
-    deviceFiles.clear();
-    deviceHeaderLines.clear();
-
+    // The service page stays out of reach: hidden, and disabled so that no key
+    // (Ctrl+Tab, Ctrl+PgDown, the arrows on the tab bar) moves onto it.
     PageControl1->setTabVisible(kServiceTab, false);
-    bShowDBFStructure->hide();
-    bBrowse->setEnabled(false);
-    Memo2->clear();
-
-    const QSize designSize = size();
-    loadFormSettings(ini, this);
-    loadPickerDates();
+    PageControl1->setTabEnabled(kServiceTab, false);
 
     // Only the position persists: the window keeps its designed size, and no less.
-    resize(designSize);
-    setMinimumSize(designSize);
+    restoreStoredGeometry(*this, m_services.settings, StoredSize::Ignored);
+    setMinimumSize(kDesignSize);
 
-    // The service tab stays out of reach even when a settings file names it.
-    const int page = sePage->value();
-    PageControl1->setCurrentIndex(PageControl1->isTabVisible(page) ? page : kCardTab);
-    clearTHData();
+    const int page = m_services.settings.integer(Setting::ActivePage);
+    const bool offered = page >= 0 && page < PageControl1->count() && PageControl1->isTabEnabled(page);
+    PageControl1->setCurrentIndex(offered ? page : kCardTab);
 
-    if (!QDir(eDataDir->text()).exists() && !QDir(ePdfDir->text()).exists())
-        findViewerOnFirstStart();
-    ensureFolder(eDataDir, kDefaultDataFolder, QStringLiteral("Ошибка создания папки БД "));
-    DbFolder(eDataDir->text()).removeLeftovers();
-    ensureFolder(ePdfDir, kDefaultPdfFolder, QStringLiteral("Ошибка создания папки pdf-файлов "));
-}
-
-void TfMain::loadPickerDates()
-{
-    const QDate today = context.clock.now().date();
-    int graphDay = 0;
-    ini.get(graphDay, kGraphDateKey);
-    dpGraphDate->setDate(graphDay != 0 ? dateOfDayNumber(graphDay) : today);
-    dtpFirstDay->setDate(kFirstReportDay);
-    int lastDay = graphDay;
-    ini.get(lastDay, kLastDateKey);
-    dtpLastDay->setDate(lastDay != 0 ? dateOfDayNumber(lastDay) : today);
-    // A date picker shows today until an instrument's days are known.
-    detTableDate->setDate(today);
-}
-
-void TfMain::findViewerOnFirstStart()
-{
-    if (const auto viewer = findPdfViewer(qEnvironmentVariable("PATH")))
-        eARPath->setText(*viewer);
-    else
-        context.dialogs.error(QStringLiteral("Не найдена программа просмотра pdf-файлов"));
-}
-
-void TfMain::ensureFolder(QLineEdit *folderEdit, const QString &defaultFolder, const QString &failureText)
-{
-    if (folderEdit->text().isEmpty())
-        folderEdit->setText(defaultFolder);
-    if (QDir(folderEdit->text()).exists())
-        return;
-    folderEdit->setText(defaultFolder);
-    if (!QDir().mkpath(defaultFolder))
-        context.dialogs.error(failureText + folderEdit->text());
+    m_settingsTab->prepareFolders();
+    // Files a registration cut short left behind are cleared before anything reads the folder.
+    DbFolder(m_services.settings.text(Setting::DataDir)).removeLeftovers();
 }
 
 void TfMain::ApplicationEvents1Idle()
 {
-    if (iniDone)
+    if (m_iniDone)
         return;
-    iniDone = true;
-    bRefreshDiskListClick();
-    bRefreshTHListClick();
-}
-
-bool TfMain::FormCloseQuery()
-{
-    if (context.fDetailedTable)
-        context.fDetailedTable->abortNow = true;
-    return true;
+    m_iniDone = true;
+    m_cardTab->bRefreshDiskListClick();
+    m_logbooksTab->bRefreshTHListClick();
+    emit started();
 }
 
 void TfMain::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
+    emit closing();
     event->accept();
     emit closed();
 }
 
 void TfMain::FormDestroy()
 {
-    sePage->setValue(PageControl1->currentIndex());
-    saveFormSettings(ini, this);
-    ini.put(static_cast<double>(dayNumber(dpGraphDate->date())), kGraphDateKey);
-    ini.put(static_cast<double>(dayNumber(dtpFirstDay->date())), kFirstDateKey);
-    ini.put(static_cast<double>(dayNumber(dtpLastDay->date())), kLastDateKey);
+    Settings &settings = m_services.settings;
+    const int page = PageControl1->currentIndex();
+    settings.setInteger(Setting::ActivePage, PageControl1->isTabEnabled(page) ? page : kCardTab);
+    storeGeometry(*this, settings);
+    m_logbooksTab->storeDates();
 
     for (const QString &name : kPreparationTempFiles) {
         if (QFile::exists(name))
             QFile::remove(name);
     }
-    deviceFiles.clear();
-    deviceHeaderLines.clear();
-
-    closeViewersAtExit(*viewers, cbCloseGraphs->isChecked());
-    if (cbDelFiles->isChecked())
-        deleteCreatedFiles(createdFiles);
-    createdFiles.clear();
-}
-
-void TfMain::SpeedButton1Click(QLineEdit *folderEdit)
-{
-    const QString start = QDir::current().absoluteFilePath(folderEdit->text());
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Выберите папку архива"),
-        QDir(start).exists() ? start : QDir::currentPath());
-    if (!chosen.isEmpty())
-        folderEdit->setText(chosen);
-}
-
-void TfMain::SpeedButton3Click()
-{
-    const QString start = viewerChooserFolder(eARPath->text(), kViewerChooserFallback);
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Выберите путь к pdf-программе "), start);
-    if (!chosen.isEmpty())
-        eARPath->setText(chosen);
+    closeViewersAtExit(*m_reportFiles.viewers, settings.flag(Setting::CloseViewers));
+    if (settings.flag(Setting::DeleteFiles))
+        deleteCreatedFiles(m_reportFiles.createdFiles);
+    m_reportFiles.createdFiles.clear();
 }
 
 } // namespace th

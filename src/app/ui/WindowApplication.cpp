@@ -1,14 +1,14 @@
 #include "app/ui/WindowApplication.h"
 
+#include "app/CommandLine.h"
+#include "app/Settings.h"
 #include "app/SettingsLocation.h"
-#include "widgets/MessageBoxDialogs.h"
 #include "app/ui/ProgramWindows.h"
 #include "app/ui/QtTranslation.h"
-#include "widgets/TIniParameters.h"
 #include "app/ui/TfMain.h"
-#include "app/ui/WindowContext.h"
 #include "common/Clock.h"
 #include "common/Errors.h"
+#include "widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -25,16 +25,16 @@ int runWindows(QApplication &app, const GlobalOptions &options)
     const SystemClock clock;
     MessageBoxDialogs dialogs;
     // A settings file that cannot be used is told before any window opens.
-    std::optional<TIniParameters> ini;
+    std::optional<Settings> settings;
     try {
-        ini.emplace(settingsFilePath(options.settingsFile));
+        settings.emplace(settingsFilePath(options.settingsFile));
     } catch (const Error &e) {
         dialogs.error(e.message());
         return 1;
     }
-    WindowContext context{dialogs, clock, *ini, options};
+    const WindowServices services{*settings, dialogs, clock};
 
-    ProgramWindows windows(context);
+    ProgramWindows windows(services, options);
     QObject::connect(&windows.main(), &TfMain::closed, &app, &QApplication::quit);
     windows.main().show();
     return app.exec();

@@ -1,33 +1,39 @@
 #pragma once
 
+#include "card/ui/FormatLog.h"
+#include "widgets/WindowServices.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
 
 namespace th {
 
-class TIniParameters;
-class UserDialogs;
 
 // The formatting window: the output of a card preparation, shown beside the main window.
-class TfFormat : public QWidget
+class TfFormat : public QWidget, public FormatLog
 {
     Q_OBJECT
 
 public:
-    TfFormat(TIniParameters &ini, UserDialogs &dialogs);
+    explicit TfFormat(const WindowServices &services);
     ~TfFormat() override;
 
     static constexpr QSize kDesignSize{300, 343};
 
-    TIniParameters &ini;
-    QPlainTextEdit *Memo1 = nullptr;
+    void showLog() override;
+    void closeLog() override;
+    void setLogText(const QString &text) override;
+    void clearLog() override;
+    int appendLogLine(const QString &line) override;
+    void replaceLogLine(int index, const QString &line) override;
 
 private:
     void FormCreate();
     void FormDestroy();
 
-    UserDialogs &m_dialogs;
+    WindowServices m_services;
+    QPlainTextEdit *Memo1 = nullptr;
 };
 
 } // namespace th

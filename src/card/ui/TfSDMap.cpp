@@ -1,11 +1,15 @@
 #include "card/ui/TfSDMap.h"
+#include "app/Settings.h"
+#include "database/DbFolder.h"
+#include "widgets/GuardedSlot.h"
 
 #include "widgets/HandlerGuard.h"
+#include "widgets/LineTableView.h"
 #include "widgets/NamedWidgets.h"
-#include "widgets/WindowSettings.h"
+#include "widgets/WindowGeometry.h"
 #include "card/CardFileLayout.h"
 #include "card/BlockRecordedFlag.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ui/CardMapModel.h"
 #include "common/UserDialogs.h"
 #include "database/Transfer.h"
 
@@ -17,8 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QSplitter>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int kListingFontPixels = 13;
 constexpr int kTreeWidth = 320;
+constexpr int kListingWidth = kTreeWidth * 2;
 
 // Headings over the listing columns, in column order.
 const QStringList kColumnHeadings = {
@@ -38,15 +43,18 @@ const QStringList kColumnHeadings = {
 
 } // namespace
 
-TfSDMap::TfSDMap(TIniParameters &ini, UserDialogs &dialogs)
-    : m_ini(ini)
-    , m_dialogs(dialogs)
+TfSDMap::TfSDMap(const WindowServices &services, RegistrationAsker &asker)
+    : m_services(services)
+    , m_dialogs(services.dialogs)
 {
     setObjectName(QStringLiteral("fSDMap"));
     setWindowTitle(QStringLiteral("Карта SD"));
     resize(kDesignSize);
     buildControls();
     connectHandlers();
+    // One transfer for the run, so that "Все блоки" carries over to "Выбранный блок".
+    TransferProgress &progress = *this;
+    m_transfer = std::make_unique<Transfer>(m_dialogs, asker, progress, services.clock);
     guarded(m_dialogs, [this] { FormCreate(); });
 }
 
@@ -58,14 +66,20 @@ TfSDMap::~TfSDMap()
 void TfSDMap::buildControls()
 {
     bRefreshMap = named<QPushButton>("bRefreshMap", QStringLiteral("Обновить"));
-    TreeView1 = named<QTreeWidget>("TreeView1");
+    TreeView1 = named<QTreeView>("TreeView1");
+    m_mapModel = new CardMapModel(this);
+    TreeView1->setModel(m_mapModel);
     TreeView1->setHeaderHidden(true);
+    TreeView1->setUniformRowHeights(true);
+    // Long lines (UIDs, the recorded mark) scroll sideways instead of being cut.
+    TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *treeBox = new QWidget;
     auto *treeLayout = new QVBoxLayout(treeBox);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(bRefreshMap, 0, Qt::AlignLeft);
     treeLayout->addWidget(TreeView1, 1);
-    treeBox->setFixedWidth(kTreeWidth);
 
     bShowData = named<QPushButton>("bShowData", QStringLiteral("Запустить"));
     bStopShowData = named<QPushButton>("bStopShowData", QStringLiteral("Остановить"));
@@ -92,18 +106,12 @@ void TfSDMap::buildControls()
 
     bUnMarkRecorded = named<QPushButton>("bUnMarkRecorded", QStringLiteral("UnReс"));
 
-    auto *headings = new QHBoxLayout;
-    for (const QString &heading : kColumnHeadings)
-        headings->addWidget(new QLabel(heading), 1);
-
-    memo1 = named<QPlainTextEdit>("memo1");
+    // One column per heading; the headings move with their columns.
+    memo1 = new LineTableView(kColumnHeadings);
+    memo1->setObjectName(QStringLiteral("memo1"));
     QFont listingFont(QStringLiteral("Arial"));
     listingFont.setPixelSize(kListingFontPixels);
     memo1->setFont(listingFont);
-    memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo1->setReadOnly(true);
-    memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(viewGroup);
@@ -111,64 +119,94 @@ void TfSDMap::buildControls()
     groups->addWidget(bUnMarkRecorded);
     groups->addStretch(1);
 
-    auto *right = new QVBoxLayout;
+    auto *listingBox = new QWidget;
+    auto *right = new QVBoxLayout(listingBox);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addLayout(groups);
-    right->addLayout(headings);
     right->addWidget(memo1, 1);
 
+    // The tree and the listing share the window; the user moves the border.
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("treeAndListing"));
+    splitter->addWidget(treeBox);
+    splitter->addWidget(listingBox);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kTreeWidth, kListingWidth});
     auto *layout = new QHBoxLayout(this);
     // The window may be made as small as the user likes; the stored size is taken as it is.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(treeBox);
-    layout->addLayout(right, 1);
+    layout->addWidget(splitter);
 }
 
 void TfSDMap::connectHandlers()
 {
-    const auto onClick = [this](QPushButton *button, void (TfSDMap::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
-    };
-    onClick(bShowData, &TfSDMap::bShowDataClick);
-    onClick(bStopShowData, &TfSDMap::bStopShowDataClick);
-    onClick(bCopyToClipBoard, &TfSDMap::bCopyToClipBoardClick);
-    onClick(bRefreshMap, &TfSDMap::bRefreshMapClick);
-    onClick(bUnMarkRecorded, &TfSDMap::bUnMarkRecordedClick);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(m_dialogs, [this] { TreeView1Click(); }); });
-    onClick(BitBtn1, &TfSDMap::bSaveAllNewDataToHDClick);
-    onClick(bSaveAllNewDataToHD, &TfSDMap::bSaveAllNewDataToHDClick);
-    onClick(bReadForcedAll, &TfSDMap::bReadForcedAllClick);
-    onClick(bSaveDataToHD, &TfSDMap::bSaveDataToHDClick);
+    connectGuarded(bShowData, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bShowDataClick);
+    connectGuarded(bStopShowData, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bStopShowDataClick);
+    connectGuarded(bCopyToClipBoard, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bCopyToClipBoardClick);
+    connectGuarded(bRefreshMap, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bRefreshMapClick);
+    connectGuarded(bUnMarkRecorded, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bUnMarkRecordedClick);
+    // The buttons follow the current node however it moves: mouse or keyboard.
+    connectGuarded(TreeView1, &QTreeView::clicked, this, m_dialogs, &TfSDMap::TreeView1Click);
+    connectGuarded(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, m_dialogs,
+                   &TfSDMap::TreeView1Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bSaveAllNewDataToHDClick);
+    connectGuarded(bSaveAllNewDataToHD, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bSaveAllNewDataToHDClick);
+    connectGuarded(bReadForcedAll, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bReadForcedAllClick);
+    connectGuarded(bSaveDataToHD, &QPushButton::clicked, this, m_dialogs, &TfSDMap::bSaveDataToHDClick);
 }
 
 void TfSDMap::FormCreate()
 {
     bUnMarkRecorded->hide();
-    loadFormSettings(m_ini, this);
+    restoreStoredGeometry(*this, m_services.settings, StoredSize::Taken);
     memo1->clear();
 }
 
 void TfSDMap::FormDestroy()
 {
-    saveFormSettings(m_ini, this);
+    storeGeometry(*this, m_services.settings);
+}
+
+void TfSDMap::showCard(const CardSource &card)
+{
+    m_card = card;
+    showMap(true);
+}
+
+void TfSDMap::transferCard(const CardSource &card)
+{
+    m_card = card;
+    showMap(false);
+    bSaveAllNewDataToHDClick();
+}
+
+void TfSDMap::clearListing()
+{
+    memo1->clear();
+}
+
+void TfSDMap::unmarkSelectedBlock()
+{
+    if (bUnMarkRecorded->isEnabled())
+        bUnMarkRecordedClick();
 }
 
 void TfSDMap::showMap(bool show)
 {
     for (QPushButton *button : {bSaveDataToHD, bShowData, bUnMarkRecorded})
         button->setEnabled(false);
-    const CardSource source = mainWindow.card ? mainWindow.card() : CardSource{};
-    const RegistrationCheck isRegistered =
-        source.isRegistered ? source.isRegistered : RegistrationCheck([](const QString &) { return false; });
-    m_map = buildCardMap(source.sdFileName, source.sectors, isRegistered);
-    const CardMap &map = m_map;
+    const DbFolder dataFolder(m_services.settings.text(Setting::DataDir));
+    const RegistrationCheck isRegistered = [dataFolder](const QString &number) { return dataFolder.hasFile(number); };
+    m_mapModel->setMap(buildCardMap(m_card.sdFileName, m_card.sectors, isRegistered));
+    const CardMap &map = m_mapModel->map();
+    // The new tree has nothing selected: what follows the selection is told so.
+    TreeView1Click();
 
     lastUsedSector = map.lastUsedSector;
     if (!map.blockHeaderBuffer.isEmpty())
         blockHeaderBuffer = map.blockHeaderBuffer;
     if (!map.thNumberString.isEmpty())
         thNumberString = map.thNumberString;
-    fillCardMapTree(*TreeView1, map);
 
     if (map.mustShow(show)) {
         this->show();
@@ -183,48 +221,48 @@ void TfSDMap::showMap(bool show)
 QList<qsizetype> TfSDMap::selectionPath() const
 {
     QList<qsizetype> path;
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return path;
-    for (QTreeWidgetItem *item = selected.first(); item; item = item->parent()) {
-        path.prepend(item->parent() ? item->parent()->indexOfChild(item) : TreeView1->indexOfTopLevelItem(item));
-    }
+    for (QModelIndex index = selected.first(); index.isValid(); index = index.parent())
+        path.prepend(index.row());
     return path;
 }
 
-QTreeWidgetItem *TfSDMap::getDataBlockRootNode() const
+std::optional<int> TfSDMap::getDataBlockRootNode() const
 {
     const auto index = dataBlockRootIndex(selectionPath());
-    return index ? TreeView1->topLevelItem(int(*index)) : nullptr;
+    if (!index || *index <= 0 || *index >= m_mapModel->rowCount())
+        return std::nullopt;
+    return int(*index);
 }
 
 void TfSDMap::TreeView1Click()
 {
     const auto index = dataBlockRootIndex(selectionPath());
-    const bool known = index && *index < m_map.nodeCount();
-    const std::optional<CardMapNode> block = known ? std::optional(m_map.node(*index)) : std::nullopt;
+    const CardMap &map = m_mapModel->map();
+    const bool known = index && *index < map.nodeCount();
+    const std::optional<CardMapNode> block = known ? std::optional(map.node(*index)) : std::nullopt;
     const CardMapClick click = cardMapClick(block ? &*block : nullptr);
     for (QPushButton *button : {bShowData, bSaveDataToHD, bUnMarkRecorded})
         button->setEnabled(click.blockButtons);
-    if (mainWindow.blockClicked)
-        mainWindow.blockClicked(click);
+    emit blockClicked(click);
 }
 
-void TfSDMap::setDataBlockRecorded(QTreeWidgetItem *, bool set)
+void TfSDMap::setDataBlockRecorded(bool set)
 {
-    const QString sdFileName = mainWindow.card ? mainWindow.card().sdFileName : QString();
-    th::setDataBlockRecorded(sdFileName, headerSector / cardfile::kSectorSize, set);
+    th::setDataBlockRecorded(m_card.sdFileName, headerSector / cardfile::kSectorSize, set);
 }
 
 void TfSDMap::bUnMarkRecordedClick()
 {
-    QTreeWidgetItem *block = getDataBlockRootNode();
+    const std::optional<int> block = getDataBlockRootNode();
     if (!block) {
         m_dialogs.error(QStringLiteral("Не выбран блок данных"));
         return;
     }
-    headerSector = itemHeaderSector(*block) * cardfile::kSectorSize;
-    setDataBlockRecorded(block, false);
+    headerSector = m_mapModel->headerSector(*block) * cardfile::kSectorSize;
+    setDataBlockRecorded(false);
     showMap(true);
 }
 

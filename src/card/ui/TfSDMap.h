@@ -2,7 +2,9 @@
 
 #include "card/CardMap.h"
 #include "card/CardMapClick.h"
+#include "card/ui/CardSource.h"
 #include "database/TransferProgress.h"
+#include "widgets/WindowServices.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -10,19 +12,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPushButton;
-class QPlainTextEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace th {
 
-class Clock;
+class CardMapModel;
+class LineTableView;
 class RegistrationAsker;
-class TIniParameters;
 class Transfer;
-class UserDialogs;
 
 // The card map window: the tree of the card's data blocks, the listing of a
 // block and the transfer buttons. It reports a transfer's progress itself.
@@ -31,52 +31,49 @@ class TfSDMap : public QWidget, private TransferProgress
     Q_OBJECT
 
 public:
-    TfSDMap(TIniParameters &ini, UserDialogs &dialogs);
+    TfSDMap(const WindowServices &services, RegistrationAsker &asker);
     ~TfSDMap() override;
 
     static constexpr QSize kDesignSize{980, 620};
 
-    // What a build reads from the main window at that moment: the card data
-    // file, the sector numbers of the selected card and the data folder's check.
-    struct CardSource
-    {
-        QString sdFileName;
-        CardFileSectors sectors;
-        RegistrationCheck isRegistered;
-    };
-    // Hooks into the main window, set when the windows are created.
-    struct MainWindowHooks
-    {
-        std::function<CardSource()> card;
-        // A click on the tree: the main window's service button and labels follow it.
-        std::function<void(const CardMapClick &)> blockClicked;
-        // The transfer's side of the main window: the data folder, its log
-        // and the instrument list to rebuild after a registration.
-        std::function<QString()> dataFolder;
-        std::function<void(const QString &)> transferLine;
-        std::function<void()> instrumentRegistered;
-        // Whether listings keep their tabs (the Excel format setting).
-        std::function<bool()> excelFormat;
-    };
-    MainWindowHooks mainWindow;
+signals:
+    // A selection in the tree: the service tab's labels and button follow it.
+    void blockClicked(const th::CardMapClick &click);
+    // A line of a transfer's report, for the main window's log too.
+    void transferLine(const QString &line);
+    // A transfer registered an instrument: the instrument list is rebuilt.
+    void instrumentAdded();
 
+public slots:
+    // "Просмотр внешней памяти": the map of the card, shown.
+    void showCard(const th::CardSource &card);
+    // "Перенос данных" of the main window: the map of the card, built without
+    // showing it, then every new block transferred.
+    void transferCard(const th::CardSource &card);
+    // The card was cleared: its listing goes.
+    void clearListing();
+    // The service tab's "Сбросить флаг считанных данных": only while "UnReс" may act.
+    void unmarkSelectedBlock();
+
+private slots:
+    void bShowDataClick();
+    void bStopShowDataClick();
+    void bCopyToClipBoardClick();
+
+private:
     // Builds the tree from the card data file; shows the window when asked,
     // and always for a card without data. A file that cannot be read leaves
     // the previous tree (FileError).
     void showMap(bool show);
-    // The top-level block node holding the selection; none for no selection
-    // or one in the file node.
-    QTreeWidgetItem *getDataBlockRootNode() const;
+    // The top-level row of the block node holding the selection; none for no
+    // selection or one in the file node.
+    std::optional<int> getDataBlockRootNode() const;
     void TreeView1Click();
     // Writes the recorded flag of the block header at headerSector; the node is not used.
-    void setDataBlockRecorded(QTreeWidgetItem *node, bool set);
+    void setDataBlockRecorded(bool set);
     void bUnMarkRecordedClick();
     void bRefreshMapClick();
 
-    // Makes the transfer of this run (one for the run, so that forcedReading
-    // carries over); the transfer buttons work once it exists.
-    void connectTransfer(RegistrationAsker &asker, const Clock &clock);
-    Transfer *transfer() const { return m_transfer.get(); }
     // "Все новые блоки" and "Перенос данных": the blocks of the tree not yet recorded.
     void bSaveAllNewDataToHDClick();
     // "Все блоки": every block of the tree.
@@ -93,7 +90,30 @@ public:
     // The last sector the latest build tested for the block magic.
     QByteArray blockHeaderBuffer;
 
-    QTreeWidget *TreeView1 = nullptr;
+    // Set by "Остановить": the listing ends after the sector it is listing.
+    bool abortBrowsig = false;
+    void buildControls();
+    void connectHandlers();
+    void FormCreate();
+    void FormDestroy();
+    // Child indexes from the top level down to the selected item; empty for none.
+    QList<qsizetype> selectionPath() const;
+    // Points the transfer at the card of the tree and the data folder of the settings.
+    Transfer &preparedTransfer();
+    void transferTreeBlocks(bool everyBlock);
+
+    void addLine(const QString &line) override;
+    void blockVisited(int blockNumber) override;
+    void blockWriting(bool busy) override;
+    void instrumentRegistered(const QString &numberString) override;
+
+    WindowServices m_services;
+    UserDialogs &m_dialogs;
+    // The card whose map the tree shows: the listing and the transfers read it.
+    CardSource m_card;
+    QTreeView *TreeView1 = nullptr;
+    // The map shown in the tree; its nodes are made as the tree shows them.
+    CardMapModel *m_mapModel = nullptr;
     QPushButton *bRefreshMap = nullptr;
     QPushButton *bShowData = nullptr;
     QPushButton *bStopShowData = nullptr;
@@ -103,35 +123,8 @@ public:
     QPushButton *bReadForcedAll = nullptr;
     QPushButton *bSaveDataToHD = nullptr;
     QPushButton *bUnMarkRecorded = nullptr;
-    QPlainTextEdit *memo1 = nullptr;
+    LineTableView *memo1 = nullptr;
 
-    // Set by "Остановить": the listing ends after the sector it is listing.
-    bool abortBrowsig = false;
-public slots:
-    void bShowDataClick();
-    void bStopShowDataClick();
-    void bCopyToClipBoardClick();
-
-private:
-    void buildControls();
-    void connectHandlers();
-    void FormCreate();
-    void FormDestroy();
-    // Child indexes from the top level down to the selected item; empty for none.
-    QList<qsizetype> selectionPath() const;
-    // Points the transfer at the card and data folder the main window holds now.
-    Transfer &preparedTransfer();
-    void transferTreeBlocks(bool everyBlock);
-
-    void addLine(const QString &line) override;
-    void blockVisited(int blockNumber) override;
-    void blockWriting(bool busy) override;
-    void instrumentRegistered(const QString &numberString) override;
-
-    TIniParameters &m_ini;
-    UserDialogs &m_dialogs;
-    // The map shown in the tree, for the click rule and the transfer (its damage).
-    CardMap m_map;
     std::unique_ptr<Transfer> m_transfer;
 };
 

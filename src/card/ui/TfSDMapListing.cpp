@@ -1,27 +1,38 @@
 // The block listing of the card map window: "Запустить", "Остановить" and "Копировать".
 #include "card/ui/TfSDMap.h"
 
+#include "app/Settings.h"
 #include "app/TRusClipboard.h"
 #include "card/BlockListing.h"
-#include "card/ui/CardMapTree.h"
+#include "card/ListingLines.h"
+#include "card/ui/CardMapModel.h"
 #include "common/UserDialogs.h"
+#include "widgets/LineTableView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th {
 
 namespace {
 
-// Appends lines to the listing area in one edit.
-void appendLines(QPlainTextEdit &memo, const QStringList &lines)
+// How often a running listing shows its new rows.
+constexpr qint64 kListingShowMs = 100;
+
+// The listing's lines as rows: the columns from the tabbed form, the text in
+// the form the settings ask for.
+QList<LineTableModel::Line> listingRows(const QStringList &tabbedLines, bool excel)
 {
-    memo.appendPlainText(lines.join(u'\n'));
+    QList<LineTableModel::Line> rows;
+    rows.reserve(tabbedLines.size());
+    for (const QString &line : tabbedLines)
+        rows.append({excel ? line : reformat(line), listingCells(line)});
+    return rows;
 }
 
 } // namespace
@@ -31,14 +42,14 @@ void TfSDMap::bShowDataClick()
     memo1->clear();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    QTreeWidgetItem *node = getDataBlockRootNode();
-    if (!node) {
+    const std::optional<int> block = getDataBlockRootNode();
+    if (!block) {
         restoreCursor.dismiss();
         QGuiApplication::restoreOverrideCursor();
         m_dialogs.error(QStringLiteral("Не выбран блок данных"));
         return;
     }
-    node->setExpanded(true);
+    TreeView1->expand(m_mapModel->index(*block, 0));
     for (QPushButton *button : {bShowData, bCopyToClipBoard, bUnMarkRecorded})
         button->setEnabled(false);
     bStopShowData->setEnabled(true);
@@ -52,14 +63,30 @@ void TfSDMap::bShowDataClick()
         bStopShowData->repaint();
     });
 
-    const bool excel = mainWindow.excelFormat && mainWindow.excelFormat();
-    const QString fileName = mainWindow.card ? mainWindow.card().sdFileName : QString();
+    const bool excel = m_services.settings.flag(Setting::ExcelFormat);
+    const QString fileName = m_card.sdFileName;
     abortBrowsig = false;
+    // Rows reach the table a few times a second: every insertion makes the
+    // table work through all its rows, so one per sector would grow with the
+    // square of the listing. Events still run at every sector for "Остановить".
+    QList<LineTableModel::Line> pending;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const auto showPending = [&] {
+        memo1->append(pending);
+        pending.clear();
+        sinceShown.restart();
+    };
+    const auto showRest = qScopeGuard(showPending);
     BlockListing::Callbacks callbacks;
-    callbacks.addLines = [this](const QStringList &lines) { appendLines(*memo1, lines); };
+    callbacks.addLines = [&](const QStringList &lines) {
+        pending += listingRows(lines, excel);
+        if (sinceShown.elapsed() >= kListingShowMs)
+            showPending();
+    };
     callbacks.beforeSector = [] { QCoreApplication::processEvents(); };
     callbacks.stopRequested = [this] { return abortBrowsig; };
-    BlockListing(excel).run(fileName, itemHeaderSector(*node), callbacks);
+    BlockListing(true).run(fileName, m_mapModel->headerSector(*block), callbacks);
 }
 
 void TfSDMap::bStopShowDataClick()
@@ -69,9 +96,7 @@ void TfSDMap::bStopShowDataClick()
 
 void TfSDMap::bCopyToClipBoardClick()
 {
-    const QString text = memo1->document()->isEmpty() ? QString() : memo1->toPlainText();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    TRusClipboard().setTextBuf(TRusClipboard::linesText(lines));
+    TRusClipboard().setTextBuf(TRusClipboard::linesText(memo1->allLines()));
 }
 
 } // namespace th

@@ -1,14 +1,14 @@
 // The card map window's transfer buttons and where the transfer reports:
 // the window's text area, the main window's log, the tree's state images and
 // the cursor.
-#include "card/ui/CardMapTree.h"
+#include "app/Settings.h"
+#include "card/ui/CardMapModel.h"
 #include "card/ui/TfSDMap.h"
 #include "database/Transfer.h"
 #include "database/TransferBlock.h"
+#include "widgets/LineTableView.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
 
 #include <optional>
 
@@ -16,26 +16,20 @@ namespace th {
 
 namespace {
 
-// The block of a top-level node of the tree: the file node comes first, so
-// the node's index is the block's number.
-TransferBlock blockOf(const QTreeWidget &tree, int index)
+// The block of a top-level row of the tree: the file node comes first, so
+// the row is the block's number.
+TransferBlock blockOf(const CardMapModel &model, int row)
 {
-    return {index, itemHeaderSector(*tree.topLevelItem(index))};
+    return {row, model.headerSector(row)};
 }
 
 } // namespace
 
-void TfSDMap::connectTransfer(RegistrationAsker &asker, const Clock &clock)
-{
-    TransferProgress &progress = *this;
-    m_transfer = std::make_unique<Transfer>(m_dialogs, asker, progress, clock);
-}
-
 Transfer &TfSDMap::preparedTransfer()
 {
     Transfer &transfer = *m_transfer;
-    transfer.setCardFile(mainWindow.card ? mainWindow.card().sdFileName : QString());
-    transfer.setDataFolder(mainWindow.dataFolder ? mainWindow.dataFolder() : QString());
+    transfer.setCardFile(m_card.sdFileName);
+    transfer.setDataFolder(m_services.settings.text(Setting::DataDir));
     return transfer;
 }
 
@@ -51,15 +45,13 @@ void TfSDMap::bReadForcedAllClick()
 
 void TfSDMap::transferTreeBlocks(bool everyBlock)
 {
-    if (!m_transfer)
-        return;
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     QList<TransferBlock> blocks;
-    for (int i = 1; i < TreeView1->topLevelItemCount(); ++i)
-        blocks.append(blockOf(*TreeView1, i));
+    for (int row = 1; row < m_mapModel->rowCount(); ++row)
+        blocks.append(blockOf(*m_mapModel, row));
     // Blocks after a damaged header were not read into the tree: the run then says so.
-    const bool everyBlockRead = m_map.damage.isEmpty();
+    const bool everyBlockRead = m_mapModel->map().damage.isEmpty();
     everyBlock ? transfer.transferAllBlocks(blocks, everyBlockRead) : transfer.transferNewBlocks(blocks, everyBlockRead);
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
@@ -67,28 +59,25 @@ void TfSDMap::transferTreeBlocks(bool everyBlock)
 
 void TfSDMap::bSaveDataToHDClick()
 {
-    if (!m_transfer)
-        return;
     Transfer &transfer = preparedTransfer();
     memo1->clear();
     std::optional<TransferBlock> block;
-    if (QTreeWidgetItem *node = getDataBlockRootNode())
-        block = blockOf(*TreeView1, TreeView1->indexOfTopLevelItem(node));
+    if (const std::optional<int> row = getDataBlockRootNode())
+        block = blockOf(*m_mapModel, *row);
     transfer.writeSelectedBlockToDB(block);
     showMap(true);
 }
 
 void TfSDMap::addLine(const QString &line)
 {
-    memo1->appendPlainText(line);
-    if (mainWindow.transferLine)
-        mainWindow.transferLine(line);
+    memo1->append({{line, {line}}});
+    emit transferLine(line);
 }
 
 void TfSDMap::blockVisited(int blockNumber)
 {
-    if (QTreeWidgetItem *node = TreeView1->topLevelItem(blockNumber))
-        clearStateImage(*node);
+    if (blockNumber > 0 && blockNumber < m_mapModel->rowCount())
+        m_mapModel->clearStateImage(blockNumber);
 }
 
 void TfSDMap::blockWriting(bool busy)
@@ -101,8 +90,7 @@ void TfSDMap::blockWriting(bool busy)
 
 void TfSDMap::instrumentRegistered(const QString &)
 {
-    if (mainWindow.instrumentRegistered)
-        mainWindow.instrumentRegistered();
+    emit instrumentAdded();
 }
 
 } // namespace th

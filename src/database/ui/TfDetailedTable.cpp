@@ -1,9 +1,12 @@
 #include "database/ui/TfDetailedTable.h"
+#include "app/Settings.h"
+#include "widgets/GuardedSlot.h"
 
 #include "widgets/HandlerGuard.h"
+#include "widgets/LineTableView.h"
 #include "widgets/NamedWidgets.h"
 #include "widgets/WaitCursor.h"
-#include "widgets/WindowSettings.h"
+#include "widgets/WindowGeometry.h"
 #include "common/TimeBase.h"
 #include "database/DetailedTable.h"
 
@@ -16,9 +19,6 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +37,9 @@ const QStringList kColumnHeadings = {
 
 } // namespace
 
-TfDetailedTable::TfDetailedTable(TIniParameters &ini, UserDialogs &dialogs)
-    : m_ini(ini)
-    , m_dialogs(dialogs)
+TfDetailedTable::TfDetailedTable(const WindowServices &services)
+    : m_services(services)
+    , m_dialogs(services.dialogs)
 {
     setObjectName(QStringLiteral("fDetailedTable"));
     setWindowTitle(QStringLiteral("Детальная таблица"));
@@ -53,12 +53,6 @@ TfDetailedTable::~TfDetailedTable()
     guarded(m_dialogs, [this] { FormDestroy(); });
 }
 
-void TfDetailedTable::onHandler(QPushButton *button, void (TfDetailedTable::*handler)())
-{
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { guarded(m_dialogs, [this, handler] { (this->*handler)(); }); });
-}
-
 void TfDetailedTable::buildControls()
 {
     prevDay = named<QPushButton>("prevDay");
@@ -67,11 +61,10 @@ void TfDetailedTable::buildControls()
     nextDay = named<QPushButton>("nextDay");
     nextDay->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     bClose = named<QPushButton>("bClose", QStringLiteral("Закрыть"));
-    onHandler(bClose, &TfDetailedTable::bCloseClick);
-    onHandler(prevDay, &TfDetailedTable::prevDayClick);
-    onHandler(nextDay, &TfDetailedTable::nextDayClick);
-    connect(showDateDT, &QDateEdit::dateChanged, this,
-            [this] { guarded(m_dialogs, [this] { showDateDTOnChange(); }); });
+    connectGuarded(bClose, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::bCloseClick);
+    connectGuarded(prevDay, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::prevDayClick);
+    connectGuarded(nextDay, &QPushButton::clicked, this, m_dialogs, &TfDetailedTable::nextDayClick);
+    connectGuarded(showDateDT, &QDateEdit::dateChanged, this, m_dialogs, &TfDetailedTable::showDateDTOnChange);
 
     auto *topPanel = new QHBoxLayout;
     topPanel->addWidget(prevDay);
@@ -80,21 +73,14 @@ void TfDetailedTable::buildControls()
     topPanel->addStretch(1);
     topPanel->addWidget(bClose);
 
-    auto *headings = new QHBoxLayout;
-    for (const QString &heading : kColumnHeadings)
-        headings->addWidget(new QLabel(heading), 1);
-
-    re = named<QTextEdit>("re");
+    // One column per heading; the headings move with their columns.
+    re = new LineTableView(kColumnHeadings);
+    re->setObjectName(QStringLiteral("re"));
     re->setFont(QFont(QStringLiteral("Arial"), kTableFontPoints));
-    re->setLineWrapMode(QTextEdit::NoWrap);
-    re->setReadOnly(true);
-    re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(topPanel);
-    layout->addLayout(headings);
     layout->addWidget(re, 1);
 }
 
@@ -121,19 +107,12 @@ void TfDetailedTable::buildOnce()
 {
     abortNow = false;
     const WaitCursor wait;
-    if (selectedFile) {
-        const QString selected = selectedFile();
-        if (!selected.isEmpty())
-            fileName = selected;
-    }
-    const QDate day = currentTableDay();
+    if (!m_selectedFile.isEmpty())
+        fileName = m_selectedFile;
+    const QDate day = showDateDT->date();
     re->clear();
     m_lineCount = 0;
-    {
-        const QSignalBlocker blocker(showDateDT);
-        showDateDT->setDate(day);
-    }
-    const DetailedTable table(fileName, excelFormat && excelFormat());
+    const DetailedTable table(fileName, m_services.settings.flag(Setting::ExcelFormat));
     table.buildTable(
         day,
         [this](const TableLines &batch) {
@@ -146,43 +125,29 @@ void TfDetailedTable::buildOnce()
 
 void TfDetailedTable::appendLines(const TableLines &lines)
 {
-    QStringList texts;
-    texts.reserve(lines.size());
+    QList<LineTableModel::Line> rows;
+    rows.reserve(lines.size());
     int lastOutside = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        texts << lines[i].text;
+        rows.append({lines[i].text, DetailedTable::cells(lines[i].text)});
         if (lines[i].outOfRange)
             lastOutside = m_lineCount + static_cast<int>(i);
     }
-    QTextCursor end(re->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText((m_lineCount > 0 ? QStringLiteral("\n") : QString()) + texts.join(QLatin1Char('\n')));
+    re->append(rows);
     m_lineCount += static_cast<int>(lines.size());
-    // Every selection replaces the one before: only the batch's last one shows.
+    // Every selection replaces the one before: only the last one stays.
     if (lastOutside >= 0)
-        selectLine(lastOutside);
-}
-
-void TfDetailedTable::selectLine(int lineNumber)
-{
-    QTextDocument *document = re->document();
-    const int start = document->findBlockByNumber(lineNumber).position();
-    const int documentEnd = document->characterCount() - 1;
-    QTextCursor selection(document);
-    selection.setPosition(start);
-    selection.setPosition(std::min(start + DetailedTable::kSelectionLength, documentEnd), QTextCursor::KeepAnchor);
-    re->setTextCursor(selection);
+        re->selectLine(lastOutside);
 }
 
 void TfDetailedTable::moveDay(bool forward)
 {
-    const QString selected = selectedFile ? selectedFile() : QString();
-    if (!selected.isEmpty()) {
-        if (selected != m_daysFile) {
-            m_days = TableDays::ofFile(selected);
-            m_daysFile = selected;
+    if (!m_selectedFile.isEmpty()) {
+        if (m_selectedFile != m_daysFile) {
+            m_days = TableDays::ofFile(m_selectedFile);
+            m_daysFile = m_selectedFile;
         }
-        const QDate day = currentTableDay();
+        const QDate day = showDateDT->date();
         setTableDay(forward ? m_days.nextDay(day) : m_days.previousDay(day));
     }
     buildTable();
@@ -200,8 +165,28 @@ void TfDetailedTable::nextDayClick()
 
 void TfDetailedTable::showDateDTOnChange()
 {
-    setTableDay(showDateDT->date());
+    emit dayChanged(showDateDT->date());
     buildTable();
+}
+
+void TfDetailedTable::openDay(const QString &dbFileName, const QDate &day)
+{
+    m_selectedFile = dbFileName;
+    show();
+    raise();
+    activateWindow();
+    setTableDay(day);
+    buildTable();
+}
+
+void TfDetailedTable::setSelectedFile(const QString &dbFileName)
+{
+    m_selectedFile = dbFileName;
+}
+
+void TfDetailedTable::stopBuild()
+{
+    abortNow = true;
 }
 
 void TfDetailedTable::bCloseClick()
@@ -213,28 +198,22 @@ void TfDetailedTable::bCloseClick()
 
 void TfDetailedTable::setTableDay(const QDate &day)
 {
-    if (tableDay) {
-        tableDay->setDate(day);
-        return;
+    // The caller builds the day; the picker's change handler must not build it again.
+    {
+        const QSignalBlocker blocker(showDateDT);
+        showDateDT->setDate(day);
     }
-    // The build shows the day; the picker's change handler must not build it again.
-    const QSignalBlocker blocker(showDateDT);
-    showDateDT->setDate(day);
-}
-
-QDate TfDetailedTable::currentTableDay() const
-{
-    return tableDay ? tableDay->date() : showDateDT->date();
+    emit dayChanged(day);
 }
 
 void TfDetailedTable::FormCreate()
 {
-    loadFormSettings(m_ini, this);
+    restoreStoredGeometry(*this, m_services.settings, StoredSize::Taken);
 }
 
 void TfDetailedTable::FormDestroy()
 {
-    saveFormSettings(m_ini, this);
+    storeGeometry(*this, m_services.settings);
 }
 
 } // namespace th

@@ -2,52 +2,43 @@
 
 #include "database/TableDays.h"
 #include "database/TableLine.h"
+#include "widgets/WindowServices.h"
 
 #include <QWidget>
 
-#include <functional>
 
 class QDateEdit;
 class QPushButton;
-class QTextEdit;
 
 namespace th {
 
-class TIniParameters;
-class UserDialogs;
+class LineTableView;
 
-// The detailed table window: every recorded minute of one day as a line of text.
+// The detailed table window: every recorded minute of one day as a row of a table.
 class TfDetailedTable : public QWidget
 {
     Q_OBJECT
 
 public:
-    TfDetailedTable(TIniParameters &ini, UserDialogs &dialogs);
+    explicit TfDetailedTable(const WindowServices &services);
     ~TfDetailedTable() override;
 
     static constexpr QSize kDesignSize{820, 560};
 
-    // Set to stop a table that is being built; the build tests it after every line.
-    bool abortNow = false;
-
-    // What the table shows; the main window sets these when it opens the window.
-    // The database file of the last build.
-    QString fileName;
-    // The table day: the main window's picker, which this window moves.
-    QDateEdit *tableDay = nullptr;
-    // The database file of the instrument selected in the main list; empty
-    // without a selection (the list was rebuilt while this window stayed open).
-    std::function<QString()> selectedFile;
-    // Whether the TAB after the time column stays (the Excel format setting).
-    std::function<bool()> excelFormat;
-
-    QPushButton *bClose = nullptr;
-    QPushButton *prevDay = nullptr;
-    QPushButton *nextDay = nullptr;
-    QDateEdit *showDateDT = nullptr;
-    QTextEdit *re = nullptr;
+signals:
+    // The window moved its day: the main window's day picker follows.
+    void dayChanged(const QDate &day);
 
 public slots:
+    // "Детальная таблица": shows the window and builds the table of the day.
+    void openDay(const QString &dbFileName, const QDate &day);
+    // The instrument selected in the main list; empty after the list was
+    // rebuilt, when the day buttons leave the day as it is.
+    void setSelectedFile(const QString &dbFileName);
+    // The main window closes: a running build stops.
+    void stopBuild();
+
+private slots:
     // Builds the table of the table day; a request while a build runs stops
     // that build and starts again.
     void buildTable();
@@ -60,18 +51,26 @@ private:
     void buildControls();
     void FormCreate();
     void FormDestroy();
-    void onHandler(QPushButton *button, void (TfDetailedTable::*handler)());
 
     void buildOnce();
     void appendLines(const TableLines &lines);
-    void selectLine(int lineNumber);
     // Moves the table day within the selected instrument's days with data.
     void moveDay(bool forward);
     void setTableDay(const QDate &day);
-    QDate currentTableDay() const;
 
-    TIniParameters &m_ini;
+    WindowServices m_services;
     UserDialogs &m_dialogs;
+    // Set to stop a table that is being built; the build tests it after every line.
+    bool abortNow = false;
+    // The database file of the last build.
+    QString fileName;
+    // The instrument selected in the main list now.
+    QString m_selectedFile;
+    QPushButton *bClose = nullptr;
+    QPushButton *prevDay = nullptr;
+    QPushButton *nextDay = nullptr;
+    QDateEdit *showDateDT = nullptr;
+    LineTableView *re = nullptr;
     bool m_building = false;
     bool m_rebuildRequested = false;
     int m_lineCount = 0;

@@ -2,7 +2,7 @@
 
 #include "widgets/HandlerGuard.h"
 #include "widgets/NamedWidgets.h"
-#include "widgets/WindowSettings.h"
+#include "widgets/WindowGeometry.h"
 #include "common/UserDialogs.h"
 #include "database/DbFileDamage.h"
 #include "database/FileStructure.h"
@@ -12,9 +12,9 @@
 
 namespace th {
 
-TfFileStruct::TfFileStruct(TIniParameters &ini, UserDialogs &dialogs)
-    : m_ini(ini)
-    , m_dialogs(dialogs)
+TfFileStruct::TfFileStruct(const WindowServices &services)
+    : m_services(services)
+    , m_dialogs(services.dialogs)
 {
     setObjectName(QStringLiteral("fFileStruct"));
     setWindowTitle(QStringLiteral("Просмотр структуры файла базы данных"));
@@ -32,6 +32,16 @@ TfFileStruct::TfFileStruct(TIniParameters &ini, UserDialogs &dialogs)
 TfFileStruct::~TfFileStruct()
 {
     guarded(m_dialogs, [this] { FormDestroy(); });
+}
+
+void TfFileStruct::showFile(const QString &dbFileName)
+{
+    fileName = dbFileName;
+    // Shown first, so that the lines read before a failure are seen with its message.
+    show();
+    raise();
+    activateWindow();
+    guarded(m_dialogs, [this] { showFileStruct(); });
 }
 
 void TfFileStruct::showFileStruct()
@@ -52,12 +62,12 @@ void TfFileStruct::showFileStruct()
 
 void TfFileStruct::FormCreate()
 {
-    loadFormSettings(m_ini, this);
+    restoreStoredGeometry(*this, m_services.settings, StoredSize::Taken);
 }
 
 void TfFileStruct::FormDestroy()
 {
-    saveFormSettings(m_ini, this);
+    storeGeometry(*this, m_services.settings);
 }
 
 } // namespace th

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "widgets/WindowServices.h"
+
 #include <QWidget>
 
 class QTextEdit;
 
 namespace th {
 
-class TIniParameters;
-class UserDialogs;
 
 // The structure view of a device database file: one text view filling the window.
 class TfFileStruct : public QWidget
@@ -15,24 +15,27 @@ class TfFileStruct : public QWidget
     Q_OBJECT
 
 public:
-    TfFileStruct(TIniParameters &ini, UserDialogs &dialogs);
+    explicit TfFileStruct(const WindowServices &services);
     ~TfFileStruct() override;
 
     static constexpr QSize kDesignSize{720, 540};
 
-    QString fileName;
-    QTextEdit *re = nullptr;
+public slots:
+    // Shows the window with the view of the file; on a failure the lines read
+    // so far stay and the error is shown.
+    void showFile(const QString &dbFileName);
 
+private:
     // Builds the view of fileName. On a failure the lines shown so far stay
     // and the error is thrown on to the handler's guard.
     void showFileStruct();
-
-private:
     void FormCreate();
     void FormDestroy();
 
-    TIniParameters &m_ini;
+    WindowServices m_services;
     UserDialogs &m_dialogs;
+    QString fileName;
+    QTextEdit *re = nullptr;
 };
 
 } // namespace th

@@ -1,8 +1,11 @@
 #include "database/ui/TfNewTH.h"
+#include "app/Settings.h"
+#include "widgets/GuardedSlot.h"
+#include "widgets/SettingsBinding.h"
 
 #include "widgets/HandlerGuard.h"
 #include "widgets/NamedWidgets.h"
-#include "widgets/WindowSettings.h"
+#include "widgets/WindowGeometry.h"
 #include "common/UserDialogs.h"
 
 #include <QCloseEvent>
@@ -16,17 +19,17 @@
 
 namespace th {
 
-TfNewTH::TfNewTH(TIniParameters &ini, UserDialogs &dialogs)
-    : m_ini(ini)
-    , m_dialogs(dialogs)
+TfNewTH::TfNewTH(const WindowServices &services)
+    : m_services(services)
+    , m_dialogs(services.dialogs)
 {
     setObjectName(QStringLiteral("fNewTH"));
     setWindowTitle(QStringLiteral("Новая запись в базе данных"));
     setModal(true);
     resize(kDesignSize);
     buildControls();
-    connect(bOK, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bOKClick(); }); });
-    connect(bCansel, &QPushButton::clicked, this, [this] { guarded(m_dialogs, [this] { bCanselClick(); }); });
+    connectGuarded(bOK, &QPushButton::clicked, this, m_dialogs, &TfNewTH::bOKClick);
+    connectGuarded(bCansel, &QPushButton::clicked, this, m_dialogs, &TfNewTH::bCanselClick);
     guarded(m_dialogs, [this] { FormCreate(); });
 }
 
@@ -69,15 +72,17 @@ void TfNewTH::buildControls()
 
 void TfNewTH::FormCreate()
 {
-    const QSize designSize = size();
-    loadFormSettings(m_ini, this);
-    // Only the position persists.
-    resize(designSize);
+    // The texts entered last are offered again; only the position persists.
+    Settings &settings = m_services.settings;
+    bindText(eTHLocationN, settings, Setting::NewTHLocation);
+    bindText(eCompanyN, settings, Setting::NewTHCompany);
+    bindText(eRespPersonN, settings, Setting::NewTHPerson);
+    restoreStoredGeometry(*this, settings, StoredSize::Ignored);
 }
 
 void TfNewTH::FormDestroy()
 {
-    saveFormSettings(m_ini, this);
+    storeGeometry(*this, m_services.settings);
 }
 
 NewInstrumentEntry TfNewTH::entry() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/RegistrationAsker.h"
+#include "widgets/WindowServices.h"
 
 #include <QDialog>
 
@@ -10,8 +11,6 @@ class QPushButton;
 
 namespace th {
 
-class TIniParameters;
-class UserDialogs;
 
 // The new-instrument dialog: where a newly met instrument stands, its
 // organisation and responsible person. The texts entered last are kept.
@@ -22,26 +21,10 @@ class TfNewTH : public QDialog, public RegistrationAsker
     Q_OBJECT
 
 public:
-    TfNewTH(TIniParameters &ini, UserDialogs &dialogs);
+    explicit TfNewTH(const WindowServices &services);
     ~TfNewTH() override;
 
     static constexpr QSize kDesignSize{460, 260};
-
-    QLabel *lTHNbr = nullptr;
-    QLineEdit *eTHLocationN = nullptr;
-    QLineEdit *eCompanyN = nullptr;
-    QLineEdit *eRespPersonN = nullptr;
-    QPushButton *bOK = nullptr;
-    QPushButton *bCansel = nullptr;
-
-    // Answers the window frame's close requests; set once the dialog has ended.
-    bool allowToClose = false;
-
-    bool dataOK() const;
-    NewInstrumentEntry entry() const;
-    void bOKClick();
-    void bCanselClick();
-    bool FormCloseQuery() const { return allowToClose; }
 
     std::optional<NewInstrumentEntry> askNewInstrument(const QString &numberString) override;
 
@@ -49,13 +32,28 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+private slots:
+    void bOKClick();
+    void bCanselClick();
+
 private:
+    bool dataOK() const;
+    NewInstrumentEntry entry() const;
+    bool FormCloseQuery() const { return allowToClose; }
     void buildControls();
     void FormCreate();
     void FormDestroy();
 
-    TIniParameters &m_ini;
+    WindowServices m_services;
     UserDialogs &m_dialogs;
+    // Answers the window frame's close requests; set once the dialog has ended.
+    bool allowToClose = false;
+    QLabel *lTHNbr = nullptr;
+    QLineEdit *eTHLocationN = nullptr;
+    QLineEdit *eCompanyN = nullptr;
+    QLineEdit *eRespPersonN = nullptr;
+    QPushButton *bOK = nullptr;
+    QPushButton *bCansel = nullptr;
 };
 
 } // namespace th

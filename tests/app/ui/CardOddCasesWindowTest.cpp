@@ -4,7 +4,6 @@
 // block never closes with "every block written".
 #include "MainWindowFixture.h"
 
-#include "card/ui/TfSDMap.h"
 #include "database/DbFile.h"
 #include "database/DbHeaderText.h"
 #include "database/DbTestFile.h"
@@ -17,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
@@ -30,19 +29,13 @@ bool holdsControl(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// Every text of an item and of the items below it.
-QStringList treeTexts(const QTreeWidgetItem &item)
+// Every text of a node and of the nodes below it.
+QStringList treeTexts(const QModelIndex &node)
 {
-    QStringList texts{item.text(0)};
-    for (int i = 0; i < item.childCount(); ++i)
-        texts << treeTexts(*item.child(i));
+    QStringList texts{node.data().toString()};
+    for (int i = 0; i < node.model()->rowCount(node); ++i)
+        texts << treeTexts(node.model()->index(i, 0, node));
     return texts;
-}
-
-void clickItem(QListWidget &list, QListWidgetItem &item)
-{
-    list.scrollToItem(&item);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(&item).center());
 }
 
 class CardOddCasesWindowTest : public MainWindowFixture
@@ -50,21 +43,13 @@ class CardOddCasesWindowTest : public MainWindowFixture
 protected:
     // Starts the windows on the data folder, shows the main window and picks
     // the card folder in the drive list, as a person would.
-    TfMain &openCard()
+    void openCard()
     {
         writeSettings(QStringLiteral("[General]\neDataDir.text=") + folders.dataFolder() + u'\n');
-        TfMain &main = startRun();
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-        QCoreApplication::processEvents(); // the start's own list refreshes
+        startShown();
         const QString cardFolder = QFileInfo(folders.cardFile()).canonicalPath();
-        context->options.cards = {cardFolder};
-        QTest::mouseClick(main.bRefreshDiskList, Qt::LeftButton);
-        const auto found = main.ListBox1->findItems(cardFolder + u' ', Qt::MatchStartsWith);
-        EXPECT_EQ(found.size(), 1);
-        if (!found.isEmpty())
-            clickItem(*main.ListBox1, *found.first());
-        return main;
+        options.cards = {cardFolder};
+        selectDrive(cardFolder + u' ');
     }
 
     // A database file for the test instrument, as a registration would make it.
@@ -88,15 +73,14 @@ TEST_F(CardOddCasesWindowTest, TheCardMapShowsANumberWithControlCharactersPrinta
     builder.appendBlock(headerFor(instrument, words), words);
     folders.writeCard(builder);
 
-    TfMain &main = openCard();
-    ASSERT_TRUE(main.bBrowse->isEnabled());
-    QTest::mouseClick(main.bBrowse, Qt::LeftButton);
+    openCard();
+    ASSERT_TRUE(button("fMain", "bBrowse")->isEnabled());
+    click(button("fMain", "bBrowse"));
 
-    const QTreeWidget &tree = *context->fSDMap->TreeView1;
-    ASSERT_EQ(tree.topLevelItemCount(), 2);
-    EXPECT_EQ(tree.topLevelItem(1)->text(0), QStringLiteral("1 Данные с ТГ №T?[2J?5_F?001234"));
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        for (const QString &text : treeTexts(*tree.topLevelItem(i)))
+    ASSERT_EQ(mapTopLevelCount(), 2);
+    EXPECT_EQ(mapText({1}), QStringLiteral("1 Данные с ТГ №T?[2J?5_F?001234"));
+    for (int i = 0; i < mapTopLevelCount(); ++i) {
+        for (const QString &text : treeTexts(mapTree()->model()->index(i, 0)))
             EXPECT_FALSE(holdsControl(text)) << text.toStdString();
     }
 }
@@ -110,12 +94,10 @@ TEST_F(CardOddCasesWindowTest, TheRegistryShowsHeaderLinesWithoutControlCharacte
         .create({DbHeaderText::compose(DbHeaderText::linesOf(r)), minuteOf({2019, 3, 15}), 0.0});
     folders.writeCard(CardFileBuilder());
 
-    TfMain &main = openCard();
-    QTest::mouseClick(main.bRefreshTHList, Qt::LeftButton);
-    ASSERT_EQ(main.ListBox2->count(), 1);
-    clickItem(*main.ListBox2, *main.ListBox2->item(0));
-    EXPECT_EQ(main.eTHLocation->text(), QStringLiteral("Склад?[8m №2"));
-    EXPECT_EQ(main.eRespPerson->text(), QStringLiteral("Иванов? И.И."));
+    openCard();
+    selectInstrument(r.numberString);
+    EXPECT_EQ(mainControl<QLineEdit>("eTHLocation")->text(), QStringLiteral("Склад?[8m №2"));
+    EXPECT_EQ(mainControl<QLineEdit>("eRespPerson")->text(), QStringLiteral("Иванов? И.И."));
 }
 
 TEST_F(CardOddCasesWindowTest, ATransferOfADamagedCardNeverClaimsEveryBlock)
@@ -129,15 +111,15 @@ TEST_F(CardOddCasesWindowTest, ATransferOfADamagedCardNeverClaimsEveryBlock)
     folders.writeCard(builder);
     registerInstrument();
 
-    TfMain &main = openCard();
+    openCard();
     dialogs.messages.clear();
-    QTest::mouseClick(main.BitBtn1, Qt::LeftButton); // "Перенос данных"
+    click(button("fMain", "BitBtn1")); // "Перенос данных"
 
-    const QStringList memo = context->fSDMap->memo1->toPlainText().split(u'\n');
+    const QStringList memo = listingLines();
     EXPECT_EQ(memo.mid(memo.size() - 2),
               (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
                            QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
-    EXPECT_FALSE(main.Memo2->toPlainText().contains(QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО")));
+    EXPECT_FALSE(cardLog().join(u'\n').contains(QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО")));
     // The damage was told when the map was read for the transfer.
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Warning);

@@ -1,15 +1,15 @@
 #include "MainWindowFixture.h"
 
-#include "widgets/RadioGroup.h"
 #include "card/ui/TfFormat.h"
 #include "common/TimeBase.h"
-#include "database/ui/TfFileStruct.h"
 #include "database/ui/TfNewTH.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -41,26 +41,34 @@ void touch(const QString &path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-TEST_F(TfMainExitTest, ExitWritesEveryKeyOfEveryWindow)
+const QStringList kValueKeys = {
+    "eTHLocation.text", "eCompany.text", "eRespPerson.text", "eDataDir.text", "ePdfDir.text",
+    "eARPath.text", "seSize.Value", "sePage.Value", "seLastDays.Value", "seStartPageNum.Value",
+    "rgSensor.ItemIndex", "cbHumOn.checked", "cbManyWindows.checked", "cbCloseGraphs.checked",
+    "cbDelFiles.checked", "cbExcelFormat.checked", "GraphDate", "FirstDate", "LastDate",
+    "eTHLocationN.text", "eCompanyN.text", "eRespPersonN.text",
+};
+const QStringList kWindows = {"fMain", "fNewTH", "fSDMap", "fDetailedTable", "fFileStruct", "fFormat"};
+
+QStringList geometryKeys(const QString &window)
 {
-    startRun();
+    QStringList keys;
+    for (const char *suffix : {".Top", ".Left", ".Height", ".Width"})
+        keys << window + suffix;
+    return keys;
+}
+
+TEST_F(TfMainExitTest, FirstExitWritesEveryValueAndThePlaceOfEveryWindowShown)
+{
+    startShown();
     endRun();
 
     const SettingsContent content(settingsText());
     EXPECT_EQ(content.sections, QStringList{"[General]"});
-    QStringList expected = {
-        "eTHLocation.text", "eCompany.text", "eRespPerson.text", "eDataDir.text", "ePdfDir.text",
-        "eARPath.text", "seSize.Value", "sePage.Value", "seLastDays.Value", "seStartPageNum.Value",
-        "rgSensor.ItemIndex", "cbHumOn.checked", "cbManyWindows.checked", "cbCloseGraphs.checked",
-        "cbDelFiles.checked", "cbExcelFormat.checked", "GraphDate", "FirstDate", "LastDate",
-        "eTHLocationN.text", "eCompanyN.text", "eRespPersonN.text",
-    };
-    for (const char *window : {"fMain", "fNewTH", "fSDMap", "fDetailedTable", "fFileStruct", "fFormat"}) {
-        for (const char *suffix : {".Top", ".Left", ".Height", ".Width"})
-            expected << QString(window) + suffix;
-    }
+    const QStringList expected = kValueKeys + geometryKeys("fMain");
     for (const QString &key : expected)
         EXPECT_TRUE(content.values.contains(key)) << key.toStdString();
+    // A window never opened has no place to keep: it opens centred on its first showing.
     for (const QString &key : content.values.keys())
         EXPECT_TRUE(expected.contains(key)) << "unexpected key " << key.toStdString();
 
@@ -83,25 +91,40 @@ TEST_F(TfMainExitTest, ExitWritesEveryKeyOfEveryWindow)
         {"LastDate", QString::number(dayNumber(kNow.date()))},
         {"fMain.Width", QString::number(TfMain::kDesignSize.width())},
         {"fMain.Height", QString::number(TfMain::kDesignSize.height())},
-        {"fFormat.Width", QString::number(TfFormat::kDesignSize.width())},
     };
     for (auto it = designValues.begin(); it != designValues.end(); ++it)
         EXPECT_EQ(content.values.value(it.key()), it.value()) << it.key().toStdString();
 }
 
-TEST_F(TfMainExitTest, WindowsStoreInReverseOrderOfCreationAndTheMainWindowLast)
+TEST_F(TfMainExitTest, StoredPlacesOfWindowsNotOpenedAreKept)
 {
+    QString stored = "[General]\n";
+    for (const QString &window : kWindows) {
+        const QStringList keys = geometryKeys(window);
+        for (int i = 0; i < keys.size(); ++i)
+            stored += keys[i] + '=' + QString::number(100 + i) + '\n';
+    }
+    writeSettings(stored);
     startRun();
     endRun();
-    QStringList windowOrder;
-    for (const QString &line : settingsText().split('\n')) {
-        const QString window = line.section('.', 0, 0);
-        if (line.contains(".Top=") && !windowOrder.contains(window))
-            windowOrder << window;
+
+    const SettingsContent content(settingsText());
+    for (const QString &window : kWindows.mid(1)) {
+        const QStringList keys = geometryKeys(window);
+        for (int i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(content.values.value(keys[i]), QString::number(100 + i)) << keys[i].toStdString();
     }
-    EXPECT_EQ(windowOrder, (QStringList{"fSDMap", "fFileStruct", "fDetailedTable", "fNewTH", "fFormat", "fMain"}));
+    for (const QString &key : kValueKeys)
+        EXPECT_TRUE(content.values.contains(key)) << key.toStdString();
+}
+
+TEST_F(TfMainExitTest, MainWindowStoresBeforeTheThreeDays)
+{
+    startShown();
+    endRun();
     const QStringList lines = settingsText().split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 3);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[lines.size() - 4].startsWith("fMain.Width="));
     EXPECT_TRUE(lines[lines.size() - 3].startsWith("GraphDate="));
     EXPECT_TRUE(lines[lines.size() - 2].startsWith("FirstDate="));
     EXPECT_TRUE(lines[lines.size() - 1].startsWith("LastDate="));
@@ -109,54 +132,44 @@ TEST_F(TfMainExitTest, WindowsStoreInReverseOrderOfCreationAndTheMainWindowLast)
 
 TEST_F(TfMainExitTest, SecondStartRestoresEditedValues)
 {
-    TfMain &first = startRun();
-    first.seSize->setValue(75);
-    first.seLastDays->setValue(30);
-    first.seStartPageNum->setValue(12);
-    first.rgSensor->setItemIndex(1);
-    first.cbHumOn->setChecked(false);
-    first.cbManyWindows->setChecked(true);
-    first.cbCloseGraphs->setChecked(false);
-    first.cbExcelFormat->setChecked(true);
-    first.eARPath->setText("/opt/viewer/bin/okular");
-    first.eTHLocation->setText("Склад №3");
-    first.PageControl1->setCurrentIndex(2);
-    first.dpGraphDate->setDate(QDate(2023, 5, 6));
-    first.dtpFirstDay->setDate(QDate(2023, 4, 1));
-    first.dtpLastDay->setDate(QDate(2023, 5, 31));
+    writeSettings("[General]\ncbExcelFormat.checked=1\n");
+    TfMain &first = startShown();
+    hands::type(mainControl<QSpinBox>("seSize"), 75);
+    openTab(kLogbooksTab);
+    hands::type(mainControl<QSpinBox>("seLastDays"), 30);
+    hands::type(mainControl<QSpinBox>("seStartPageNum"), 12);
+    click(mainControl<RadioGroup>("rgSensor")->findChildren<QRadioButton *>().at(1));
+    click(mainControl<QCheckBox>("cbHumOn"));
+    click(mainControl<QCheckBox>("cbManyWindows"));
+    hands::type(mainControl<QDateEdit>("dpGraphDate"), QDate(2023, 5, 6));
+    hands::type(mainControl<QDateEdit>("dtpFirstDay"), QDate(2023, 4, 1));
+    hands::type(mainControl<QDateEdit>("dtpLastDay"), QDate(2023, 5, 31));
+    hands::type(mainControl<QLineEdit>("eTHLocation"), "Склад №3");
+    openTab(kSettingsTab);
+    click(mainControl<QCheckBox>("cbCloseGraphs"));
+    hands::type(mainControl<QLineEdit>("eARPath"), "/opt/viewer/bin/okular");
     first.move(33, 44);
-    context->fNewTH->eTHLocationN->setText("Цех 1");
-    context->fNewTH->eCompanyN->setText("ООО \"Ромашка\"");
-    context->fNewTH->eRespPersonN->setText("Иванов И. И.");
-    context->fNewTH->move(70, 80);
-    context->fFileStruct->setGeometry(90, 100, 500, 400);
     endRun();
 
-    TfMain &second = startRun();
+    TfMain &second = startShown();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join('|').toStdString();
-    EXPECT_EQ(second.seSize->value(), 75);
-    EXPECT_EQ(second.seLastDays->value(), 30);
-    EXPECT_EQ(second.seStartPageNum->value(), 12);
-    EXPECT_EQ(second.rgSensor->itemIndex(), 1);
-    EXPECT_FALSE(second.cbHumOn->isChecked());
-    EXPECT_TRUE(second.cbManyWindows->isChecked());
-    EXPECT_FALSE(second.cbCloseGraphs->isChecked());
-    EXPECT_TRUE(second.cbExcelFormat->isChecked());
-    EXPECT_EQ(second.eARPath->text(), "/opt/viewer/bin/okular"); // kept although it does not exist
-    EXPECT_EQ(second.PageControl1->currentIndex(), 2);
-    EXPECT_EQ(second.dpGraphDate->date(), QDate(2023, 5, 6));
-    EXPECT_EQ(second.dtpLastDay->date(), QDate(2023, 5, 31));
-    EXPECT_EQ(second.dtpFirstDay->date(), QDate(2019, 1, 1));
+    EXPECT_EQ(mainControl<QSpinBox>("seSize")->value(), 75);
+    EXPECT_EQ(mainControl<QSpinBox>("seLastDays")->value(), 30);
+    EXPECT_EQ(mainControl<QSpinBox>("seStartPageNum")->value(), 12);
+    EXPECT_EQ(mainControl<RadioGroup>("rgSensor")->itemIndex(), 1);
+    EXPECT_FALSE(mainControl<QCheckBox>("cbHumOn")->isChecked());
+    EXPECT_TRUE(mainControl<QCheckBox>("cbManyWindows")->isChecked());
+    EXPECT_FALSE(mainControl<QCheckBox>("cbCloseGraphs")->isChecked());
+    EXPECT_TRUE(mainControl<QCheckBox>("cbExcelFormat")->isChecked());
+    // Kept although it does not exist.
+    EXPECT_EQ(mainControl<QLineEdit>("eARPath")->text(), "/opt/viewer/bin/okular");
+    EXPECT_EQ(mainControl<QTabWidget>("PageControl1")->currentIndex(), kSettingsTab);
+    EXPECT_EQ(mainControl<QDateEdit>("dpGraphDate")->date(), QDate(2023, 5, 6));
+    EXPECT_EQ(mainControl<QDateEdit>("dtpLastDay")->date(), QDate(2023, 5, 31));
+    EXPECT_EQ(mainControl<QDateEdit>("dtpFirstDay")->date(), QDate(2019, 1, 1));
     EXPECT_EQ(second.pos(), QPoint(33, 44));
     // The instrument details are cleared at every start.
-    EXPECT_TRUE(second.eTHLocation->text().isEmpty());
-
-    EXPECT_EQ(context->fNewTH->eTHLocationN->text(), "Цех 1");
-    EXPECT_EQ(context->fNewTH->eCompanyN->text(), "ООО \"Ромашка\"");
-    EXPECT_EQ(context->fNewTH->eRespPersonN->text(), "Иванов И. И.");
-    EXPECT_EQ(context->fNewTH->pos(), QPoint(70, 80));
-    EXPECT_EQ(context->fNewTH->size(), TfNewTH::kDesignSize);
-    EXPECT_EQ(QRect(context->fFileStruct->pos(), context->fFileStruct->size()), QRect(90, 100, 500, 400));
+    EXPECT_TRUE(mainControl<QLineEdit>("eTHLocation")->text().isEmpty());
 }
 
 TEST_F(TfMainExitTest, SecondaryWindowSizesFollowTheGeometryRule)
@@ -164,39 +177,24 @@ TEST_F(TfMainExitTest, SecondaryWindowSizesFollowTheGeometryRule)
     writeSettings("[General]\nfFileStruct.Width=10\nfFileStruct.Height=20\nfFormat.Width=10\n"
                   "fNewTH.Height=900\n");
     startRun();
-    EXPECT_EQ(context->fFileStruct->size(), QSize(50, 50));
-    EXPECT_EQ(context->fFormat->size(), TfFormat::kDesignSize);
-    EXPECT_EQ(context->fNewTH->size(), TfNewTH::kDesignSize);
+    EXPECT_EQ(window("fFileStruct")->size(), QSize(50, 50));
+    EXPECT_EQ(window("fFormat")->size(), TfFormat::kDesignSize);
+    EXPECT_EQ(window("fNewTH")->size(), TfNewTH::kDesignSize);
 }
 
 TEST_F(TfMainExitTest, MissingDataFolderIsReplacedByTheDefault)
 {
     ASSERT_TRUE(QDir().mkpath(folder.filePath("tmpPdf")));
     writeSettings("[General]\neDataDir.text=Archive/gone\nePdfDir.text=tmpPdf\n");
-    TfMain &main = startRun();
-    EXPECT_EQ(main.eDataDir->text(), "Data");
+    startRun();
+    EXPECT_EQ(mainControl<QLineEdit>("eDataDir")->text(), "Data");
     EXPECT_TRUE(QDir(folder.filePath("Data")).exists());
     endRun();
     EXPECT_TRUE(settingsText().contains("\neDataDir.text=Data\n"));
 
     writeSettings("[General]\neDataDir.text=\nePdfDir.text=tmpPdf\n");
-    EXPECT_EQ(startRun().eDataDir->text(), "Data");
-}
-
-TEST_F(TfMainExitTest, ExitDeletesGeneratedFilesOnlyWhenAsked)
-{
-    for (const bool deleteFiles : {true, false}) {
-        TfMain &main = startRun();
-        const QString report = folder.filePath("tmpPdf/_Средние_1_20240315.pdf");
-        touch(report);
-        main.createdFiles << report << folder.filePath("tmpPdf/already-gone.pdf");
-        main.cbDelFiles->setChecked(deleteFiles);
-        dialogs.messages.clear();
-        endRun();
-        EXPECT_EQ(QFile::exists(report), !deleteFiles);
-        EXPECT_TRUE(dialogs.messages.isEmpty());
-        QFile::remove(report);
-    }
+    startRun();
+    EXPECT_EQ(mainControl<QLineEdit>("eDataDir")->text(), "Data");
 }
 
 TEST_F(TfMainExitTest, SettingsFileThatCannotBeWrittenIsReportedAtExit)

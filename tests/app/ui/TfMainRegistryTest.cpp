@@ -6,6 +6,7 @@
 #include "database/DbTestFile.h"
 #include "database/TransferTestCard.h"
 #include "database/InstrumentRegistry.h"
+#include "database/ui/LogbooksTab.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -28,10 +29,11 @@ struct TfMainRegistryTest : MainWindowFixture
 
     void SetUp() override
     {
-        main = &startRun();
+        main = &startShown();
         dataFolder = folder.filePath(QStringLiteral("db"));
         ASSERT_TRUE(QDir().mkpath(dataFolder));
-        main->eDataDir->setText(dataFolder);
+        openTab(kSettingsTab);
+        hands::type(edit("eDataDir"), dataFolder);
 
         // An instrument with readings on two days and both sensors.
         const DbFile file(dbPath(sampleRegistration().numberString));
@@ -48,28 +50,30 @@ struct TfMainRegistryTest : MainWindowFixture
         DbFile(dbPath(kOther))
             .create({DbHeaderText::compose(DbHeaderText::linesOf(other)), minuteOf({2019, 3, 15}), 0.0});
 
-        main->bRefreshTHListClick();
+        openTab(kLogbooksTab);
+        click(button("fMain", "bRefreshTHList"));
         dialogs.messages.clear();
     }
 
+    static QLineEdit *edit(const char *name) { return mainControl<QLineEdit>(name); }
+    static QListWidget *instruments() { return mainControl<QListWidget>("ListBox2"); }
+    static QDate date(const char *name) { return mainControl<QDateEdit>(name)->date(); }
+
     QString dbPath(const QString &number) const { return dataFolder + u'/' + number + QStringLiteral(".THD"); }
 
-    int select(const QString &number)
+    static void select(const QString &number)
     {
-        const auto found = main->ListBox2->findItems(number, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1);
-        if (found.isEmpty())
-            return -1;
-        main->ListBox2->setCurrentItem(found.first());
-        emit main->ListBox2->itemClicked(found.first());
-        return main->ListBox2->row(found.first());
+        const auto found = instruments()->findItems(number, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        clickRow(instruments(), instruments()->row(found.first()));
     }
 
-    QList<bool> browsingButtons() const
+    static QList<bool> browsingButtons()
     {
-        return {main->bShowLogBook->isEnabled(), main->bGraph->isEnabled(), main->bTable->isEnabled(),
-                main->bGraphForMAnyDays->isEnabled()};
+        return {button("fMain", "bShowLogBook")->isEnabled(), button("fMain", "bGraph")->isEnabled(),
+                button("fMain", "bTable")->isEnabled(), button("fMain", "bGraphForMAnyDays")->isEnabled()};
     }
+    static bool storeEnabled() { return button("fMain", "bStoreModifications")->isEnabled(); }
 };
 
 const QList<bool> kAllOn{true, true, true, true};
@@ -78,79 +82,79 @@ const QList<bool> kAllOff{false, false, false, false};
 TEST_F(TfMainRegistryTest, ListHoldsTheDataFolderWithNothingSelected)
 {
     QStringList listed;
-    for (int i = 0; i < main->ListBox2->count(); ++i)
-        listed << main->ListBox2->item(i)->text();
+    for (int i = 0; i < instruments()->count(); ++i)
+        listed << instruments()->item(i)->text();
     listed.sort();
     EXPECT_EQ(listed, QStringList({sampleRegistration().numberString, kOther}));
-    EXPECT_TRUE(main->ListBox2->selectedItems().isEmpty());
+    EXPECT_TRUE(instruments()->selectedItems().isEmpty());
     EXPECT_EQ(browsingButtons(), kAllOff);
-    EXPECT_FALSE(main->bStoreModifications->isEnabled());
+    EXPECT_FALSE(storeEnabled());
 }
 
 TEST_F(TfMainRegistryTest, SelectingAnInstrumentShowsItsDetails)
 {
-    const int row = select(sampleRegistration().numberString);
+    select(sampleRegistration().numberString);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 
-    EXPECT_EQ(main->eTHLocation->text(), QStringLiteral("Склад №2"));
-    EXPECT_EQ(main->eCompany->text(), QStringLiteral("ООО \"Ромашка\""));
-    EXPECT_EQ(main->eRespPerson->text(), QStringLiteral("Иванов И.И."));
-    EXPECT_EQ(main->lCheck->text(), QStringLiteral("15.03.2021"));
-    EXPECT_EQ(main->selectedTHReCheckDate, QStringLiteral("15.03.2021"));
-    EXPECT_EQ(main->selectedTHReCheckDate_T, toDateTime(QDate(2021, 3, 15)));
-    EXPECT_EQ(main->lSensorList->text(), QStringLiteral("Внутренний Внешний"));
-    EXPECT_EQ(main->dbDataFrom->text(), QStringLiteral("20.03.2019"));
-    EXPECT_EQ(main->dbDataTo->text(), QStringLiteral("02.04.2019"));
-    EXPECT_EQ(main->dtpFirstDay->date(), kFirstDay);
-    EXPECT_EQ(main->dpGraphDate->date(), kFirstDay);
-    EXPECT_EQ(main->detTableDate->date(), kFirstDay);
-    EXPECT_EQ(main->dtpLastDay->date(), kLastDay);
-    EXPECT_EQ(main->selectedDBFileName, dbPath(sampleRegistration().numberString));
-    EXPECT_EQ(main->deviceHeaderLines, DbHeaderText::linesOf(sampleRegistration()));
-    ASSERT_GT(main->dbFirstDay.size(), row);
-    ASSERT_GT(main->dblastDay.size(), row);
-    EXPECT_EQ(main->dbFirstDay.at(row), toDateTime(kFirstDay));
-    EXPECT_EQ(main->dblastDay.at(row), toDateTime(kLastDay));
+    EXPECT_EQ(edit("eTHLocation")->text(), QStringLiteral("Склад №2"));
+    EXPECT_EQ(edit("eCompany")->text(), QStringLiteral("ООО \"Ромашка\""));
+    EXPECT_EQ(edit("eRespPerson")->text(), QStringLiteral("Иванов И.И."));
+    EXPECT_EQ(labelText("fMain", "lCheck"), QStringLiteral("15.03.2021"));
+    EXPECT_EQ(labelText("fMain", "lSensorList"), QStringLiteral("Внутренний Внешний"));
+    EXPECT_EQ(labelText("fMain", "dbDataFrom"), QStringLiteral("20.03.2019"));
+    EXPECT_EQ(labelText("fMain", "dbDataTo"), QStringLiteral("02.04.2019"));
+    EXPECT_EQ(date("dtpFirstDay"), kFirstDay);
+    EXPECT_EQ(date("dpGraphDate"), kFirstDay);
+    EXPECT_EQ(date("detTableDate"), kFirstDay);
+    EXPECT_EQ(date("dtpLastDay"), kLastDay);
+    const ReportSelection selected = main->logbooksTab().selection();
+    EXPECT_EQ(selected.number, sampleRegistration().numberString);
+    EXPECT_EQ(selected.dbFileName, dbPath(sampleRegistration().numberString));
+    EXPECT_EQ(selected.firstDay, kFirstDay);
+    EXPECT_EQ(selected.lastDay, kLastDay);
     EXPECT_EQ(browsingButtons(), kAllOn);
-    EXPECT_FALSE(main->bStoreModifications->isEnabled());
+    EXPECT_FALSE(storeEnabled());
 }
 
 TEST_F(TfMainRegistryTest, NewInstrumentShowsTheStartOfTheTimeBaseAndItsOneSensor)
 {
     select(kOther);
-    EXPECT_EQ(main->eTHLocation->text(), QStringLiteral("Цех 5"));
-    EXPECT_EQ(main->lSensorList->text(), QStringLiteral(" Внешний"));
-    EXPECT_EQ(main->dbDataFrom->text(), QStringLiteral("01.01.2015"));
-    EXPECT_EQ(main->dbDataTo->text(), QStringLiteral("01.01.2015"));
+    EXPECT_EQ(edit("eTHLocation")->text(), QStringLiteral("Цех 5"));
+    EXPECT_EQ(labelText("fMain", "lSensorList"), QStringLiteral(" Внешний"));
+    EXPECT_EQ(labelText("fMain", "dbDataFrom"), QStringLiteral("01.01.2015"));
+    EXPECT_EQ(labelText("fMain", "dbDataTo"), QStringLiteral("01.01.2015"));
 }
 
 TEST_F(TfMainRegistryTest, TypingInAnyTextEnablesStoringAndSelectingAnotherDisablesIt)
 {
-    for (QLineEdit *edit : {main->eTHLocation, main->eCompany, main->eRespPerson}) {
-        SCOPED_TRACE(edit->objectName().toStdString());
+    for (const char *name : {"eTHLocation", "eCompany", "eRespPerson"}) {
+        SCOPED_TRACE(name);
         select(sampleRegistration().numberString);
-        ASSERT_FALSE(main->bStoreModifications->isEnabled());
-        edit->setText(edit->text() + u'!');
-        EXPECT_TRUE(main->bStoreModifications->isEnabled());
+        ASSERT_FALSE(storeEnabled());
+        edit(name)->setFocus();
+        hands::key(edit(name), Qt::Key_End);
+        QTest::keyClick(edit(name), '!');
+        EXPECT_TRUE(storeEnabled());
         select(kOther);
-        EXPECT_FALSE(main->bStoreModifications->isEnabled());
+        EXPECT_FALSE(storeEnabled());
     }
 }
 
 TEST_F(TfMainRegistryTest, RefreshingClearsTheSelectionAndTheTexts)
 {
     select(sampleRegistration().numberString);
-    main->eCompany->setText(QStringLiteral("другое"));
-    main->bRefreshTHList->click();
-    EXPECT_TRUE(main->ListBox2->selectedItems().isEmpty());
-    EXPECT_EQ(main->ListBox2->count(), 2);
-    EXPECT_TRUE(main->eTHLocation->text().isEmpty());
-    EXPECT_TRUE(main->eCompany->text().isEmpty());
-    EXPECT_TRUE(main->eRespPerson->text().isEmpty());
+    hands::type(edit("eCompany"), QStringLiteral("другое"));
+    click(button("fMain", "bRefreshTHList"));
+    EXPECT_TRUE(instruments()->selectedItems().isEmpty());
+    EXPECT_EQ(instruments()->count(), 2);
+    EXPECT_TRUE(edit("eTHLocation")->text().isEmpty());
+    EXPECT_TRUE(edit("eCompany")->text().isEmpty());
+    EXPECT_TRUE(edit("eRespPerson")->text().isEmpty());
     EXPECT_EQ(browsingButtons(), kAllOff);
-    EXPECT_FALSE(main->bStoreModifications->isEnabled());
+    EXPECT_FALSE(storeEnabled());
+    EXPECT_TRUE(main->logbooksTab().selection().dbFileName.isEmpty());
     // The captions keep what they showed.
-    EXPECT_EQ(main->lCheck->text(), QStringLiteral("15.03.2021"));
+    EXPECT_EQ(labelText("fMain", "lCheck"), QStringLiteral("15.03.2021"));
 }
 
 TEST_F(TfMainRegistryTest, StoringTheEditsRewritesOnlyTheirLines)
@@ -167,11 +171,11 @@ TEST_F(TfMainRegistryTest, StoringTheEditsRewritesOnlyTheirLines)
         select(sampleRegistration().numberString);
         const QByteArray before = fileBytes(path);
         QStringList expected = DbFile(path).readHeaderLines();
-        main->eTHLocation->setText(QStringLiteral("Лаборатория"));
-        main->eRespPerson->setText(QString(70, QChar(u'Щ')));
+        hands::type(edit("eTHLocation"), QStringLiteral("Лаборатория"));
+        hands::type(edit("eRespPerson"), QString(70, QChar(u'Щ')));
         dialogs.messages.clear();
         dialogs.answers = {c.answer};
-        main->bStoreModifications->click();
+        click(button("fMain", "bStoreModifications"));
 
         EXPECT_EQ(dialogs.texts(), QStringList{InstrumentRegistry::storeQuestion()});
         const QByteArray after = fileBytes(path);
@@ -182,7 +186,7 @@ TEST_F(TfMainRegistryTest, StoringTheEditsRewritesOnlyTheirLines)
             expected[4] = QString(64, QChar(u'Щ'));
         }
         EXPECT_EQ(DbFile(path).readHeaderLines(), expected);
-        EXPECT_TRUE(main->bStoreModifications->isEnabled());
+        EXPECT_TRUE(storeEnabled());
     }
 }
 
@@ -193,8 +197,8 @@ TEST_F(TfMainRegistryTest, UnreadableInstrumentKeepsTheDetailsShownSoFar)
     select(sampleRegistration().numberString);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
-    EXPECT_EQ(main->eTHLocation->text(), QStringLiteral("Цех 5"));
-    EXPECT_EQ(main->selectedDBFileName, dbPath(kOther));
+    EXPECT_EQ(edit("eTHLocation")->text(), QStringLiteral("Цех 5"));
+    EXPECT_EQ(main->logbooksTab().selection().dbFileName, dbPath(kOther));
 }
 
 } // namespace

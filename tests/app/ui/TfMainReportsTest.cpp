@@ -1,18 +1,20 @@
+// The reports of the logbooks tab: logbook and graphs written as PDF files
+// into the PDF folder and opened in the viewer, the period's checks, and what
+// becomes of viewers and files at exit.
 #include "MainWindowFixture.h"
 
 #include "database/DbFolder.h"
 #include "database/DbTestFile.h"
-#include "reports/TARThread.h"
-#include "reports/ViewerList.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
+
+#include <signal.h>
 
 namespace th::test {
 namespace {
@@ -26,27 +28,90 @@ class TfMainReportsTest : public MainWindowFixture
 protected:
     TfMain &startWithInstrument()
     {
-        TfMain &main = startRun();
-        const QString path = DbFolder(main.eDataDir->text()).filePath(kNumber);
+        TfMain &main = startShown();
+        const QString path = DbFolder(edit("eDataDir")->text()).filePath(kNumber);
         DbFile(path).create(sampleHeader(date2min(toDateTime(QDate(2019, 3, 15)))));
-        main.ListBox2->addItem(kNumber);
-        main.ListBox2->setCurrentRow(0);
-        main.enableBrowsingButtons(true);
-        main.eARPath->setText(QStringLiteral("/bin/true")); // a viewer that starts and ends at once
+        setViewer(QStringLiteral("/bin/true")); // a viewer that starts and ends at once
+        selectInstrument(kNumber);
         dialogs.messages.clear(); // the first start's note that no viewer was found
         return main;
     }
 
-    // A viewer that stays open until it is closed.
+    static QLineEdit *edit(const char *name) { return mainControl<QLineEdit>(name); }
+    static QSpinBox *spin(const char *name) { return mainControl<QSpinBox>(name); }
+    static QDateEdit *picker(const char *name) { return mainControl<QDateEdit>(name); }
+
+    static void setViewer(const QString &path)
+    {
+        openTab(kSettingsTab);
+        hands::type(edit("eARPath"), path);
+        openTab(kLogbooksTab);
+    }
+    static void setPeriod(const QDate &first, const QDate &last)
+    {
+        hands::type(picker("dtpFirstDay"), first);
+        hands::type(picker("dtpLastDay"), last);
+    }
+    // Ticks or clears a box of the settings tab.
+    static void setOnSettingsTab(const char *name, bool checked)
+    {
+        openTab(kSettingsTab);
+        auto *box = mainControl<QCheckBox>(name);
+        if (box->isChecked() != checked)
+            click(box);
+        openTab(kLogbooksTab);
+    }
+
+    // The report files in the PDF folder, oldest name order.
+    QStringList reports() const
+    {
+        const QDir pdf(folder.filePath(QStringLiteral("tmpPdf")));
+        QStringList files;
+        for (const QString &name : pdf.entryList(QDir::Files, QDir::Name))
+            files << pdf.filePath(name);
+        return files;
+    }
+
+    // A viewer that stays open until it is closed; it notes its process number.
     QString waitingViewer()
     {
         const QString path = folder.filePath(QStringLiteral("viewer.sh"));
         QFile script(path);
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec /bin/sleep 60\n");
+        script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1'\nexec /bin/sleep 60\n").arg(pidsPath()).toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         return path;
+    }
+    QString pidsPath() const { return folder.filePath(QStringLiteral("viewer-pids")); }
+
+    // The waiting viewers that run now.
+    int runningViewers() const
+    {
+        QFile file(pidsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int running = 0;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.isEmpty() && ::kill(line.toInt(), 0) == 0)
+                ++running;
+        }
+        return running;
+    }
+    int startedViewers() const
+    {
+        QFile file(pidsPath());
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+    void endViewers() const
+    {
+        QFile file(pidsPath());
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    ::kill(line.toInt(), SIGTERM);
+            }
+        }
     }
 
     static bool waitFor(const std::function<bool()> &condition)
@@ -55,6 +120,7 @@ protected:
             if (condition())
                 return true;
             QThread::msleep(25);
+            QCoreApplication::processEvents();
         }
         return condition();
     }
@@ -62,162 +128,163 @@ protected:
 
 TEST_F(TfMainReportsTest, TakeLastDaysSetsThePeriodUpToToday)
 {
-    TfMain &main = startRun();
-    main.seLastDays->setValue(7);
-    main.bTakeLastDays->click();
-    EXPECT_EQ(main.dtpLastDay->date(), kNow.date());
-    EXPECT_EQ(main.dtpFirstDay->date(), kNow.date().addDays(-6));
-    EXPECT_TRUE(main.createdFiles.isEmpty());
+    startShown();
+    openTab(kLogbooksTab);
+    hands::type(spin("seLastDays"), 7);
+    click(button("fMain", "bTakeLastDays"));
+    EXPECT_EQ(picker("dtpLastDay")->date(), kNow.date());
+    EXPECT_EQ(picker("dtpFirstDay")->date(), kNow.date().addDays(-6));
+    EXPECT_TRUE(reports().isEmpty());
 }
 
 TEST_F(TfMainReportsTest, LogbookWritesDocumentsAndAdvancesThePageNumber)
 {
-    TfMain &main = startWithInstrument();
-    main.dtpFirstDay->setDate(kFirst);
-    main.dtpLastDay->setDate(kFirst.addDays(15));
-    main.seStartPageNum->setValue(4);
-    main.bShowLogBook->click();
+    startWithInstrument();
+    setPeriod(kFirst, kFirst.addDays(15));
+    hands::type(spin("seStartPageNum"), 4);
+    click(button("fMain", "bShowLogBook"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join('\n').toStdString();
-    ASSERT_EQ(main.createdFiles.size(), 2);
-    for (const QString &file : main.createdFiles)
+    ASSERT_EQ(reports().size(), 2);
+    for (const QString &file : reports())
         EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("_Средние_"))) << file.toStdString();
-    EXPECT_EQ(main.seStartPageNum->value(), 6);
+    EXPECT_EQ(spin("seStartPageNum")->value(), 6);
 
-    main.bGraph->click();
-    main.bGraphForMAnyDays->click(); // 16 days: two graph documents
-    ASSERT_EQ(main.createdFiles.size(), 5);
-    EXPECT_TRUE(QFileInfo(main.createdFiles.last()).fileName().startsWith(QStringLiteral("_СутЗнач_")));
-    EXPECT_EQ(main.seStartPageNum->value(), 6); // graphs leave the numbering alone
+    click(button("fMain", "bGraph"));
+    click(button("fMain", "bGraphForMAnyDays")); // 16 days: two graph documents
+    ASSERT_EQ(reports().size(), 5);
+    EXPECT_EQ(reports().filter(QStringLiteral("_СутЗнач_")).size(), 3);
+    EXPECT_EQ(spin("seStartPageNum")->value(), 6); // graphs leave the numbering alone
 }
 
-TEST_F(TfMainReportsTest, ViewerThatCannotStartIsToldOnceWithTheFileWritten)
+TEST_F(TfMainReportsTest, ViewerThatCannotStartIsToldWithTheFileWritten)
 {
-    TfMain &main = startWithInstrument();
+    startWithInstrument();
     const QString viewer = folder.filePath(QStringLiteral("no-viewer"));
-    main.eARPath->setText(viewer);
-    main.dtpFirstDay->setDate(kFirst);
-    main.dtpLastDay->setDate(kFirst.addDays(15)); // two documents
-    main.bShowLogBook->click();
-    ASSERT_EQ(main.createdFiles.size(), 2);
+    setViewer(viewer);
+    setPeriod(kFirst, kFirst.addDays(15)); // two documents
+    click(button("fMain", "bShowLogBook"));
+    ASSERT_EQ(reports().size(), 2);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Warning);
-    EXPECT_EQ(dialogs.messages.first().text,
-              QStringLiteral("Не удалось запустить программу просмотра pdf-файлов \"%1\": файл не найден.\n"
-                             "Отчёт сохранён в файле %2")
-                  .arg(viewer, main.createdFiles.first()));
-    EXPECT_FALSE(main.viewers->exists());
+    EXPECT_TRUE(dialogs.messages.first().text.startsWith(
+        QStringLiteral("Не удалось запустить программу просмотра pdf-файлов \"%1\": файл не найден.\n"
+                       "Отчёт сохранён в файле ")
+            .arg(viewer)))
+        << dialogs.messages.first().text.toStdString();
 
-    // The next report is told again, so the user learns of every report that did not open.
-    main.bGraph->click();
-    EXPECT_EQ(main.createdFiles.size(), 3);
+    // Later reports of the run are only written: the user was told once.
+    click(button("fMain", "bGraph"));
+    EXPECT_EQ(reports().size(), 3);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+
+    // Another viewer is tried again.
+    setViewer(folder.filePath(QStringLiteral("another-missing-viewer")));
+    click(button("fMain", "bGraph"));
+    EXPECT_EQ(reports().size(), 4);
     EXPECT_EQ(dialogs.messages.size(), 2);
 }
 
 TEST_F(TfMainReportsTest, PageNumberZeroIsAllowedAndKept)
 {
-    TfMain &main = startWithInstrument();
-    main.dtpFirstDay->setDate(kFirst);
-    main.dtpLastDay->setDate(kFirst);
-    main.seStartPageNum->setValue(0);
-    EXPECT_EQ(main.seStartPageNum->value(), 0);
-    main.bShowLogBook->click();
-    EXPECT_EQ(main.createdFiles.size(), 1);
-    EXPECT_EQ(main.seStartPageNum->value(), 0);
+    startWithInstrument();
+    setPeriod(kFirst, kFirst);
+    hands::type(spin("seStartPageNum"), 0);
+    EXPECT_EQ(spin("seStartPageNum")->value(), 0);
+    click(button("fMain", "bShowLogBook"));
+    EXPECT_EQ(reports().size(), 1);
+    EXPECT_EQ(spin("seStartPageNum")->value(), 0);
 }
 
 TEST_F(TfMainReportsTest, PeriodQuestionsAndMessages)
 {
-    TfMain &main = startWithInstrument();
-    main.dtpFirstDay->setDate(kFirst);
-    main.dtpLastDay->setDate(kFirst.addDays(-1));
-    main.bShowLogBook->click();
+    startWithInstrument();
+    setPeriod(kFirst, kFirst.addDays(-1));
+    click(button("fMain", "bShowLogBook"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Начальная дата позже конечной даты")});
-    EXPECT_TRUE(main.createdFiles.isEmpty());
+    EXPECT_TRUE(reports().isEmpty());
 
     dialogs.messages.clear();
-    main.dtpLastDay->setDate(kFirst.addDays(71));
+    hands::type(picker("dtpLastDay"), kFirst.addDays(71));
     dialogs.answers = {false};
-    main.bGraphForMAnyDays->click();
+    click(button("fMain", "bGraphForMAnyDays"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Слишком много страниц графиков, продолжить")});
-    EXPECT_TRUE(main.createdFiles.isEmpty());
-    EXPECT_EQ(main.dtpLastDay->date(), kFirst.addDays(71));
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(picker("dtpLastDay")->date(), kFirst.addDays(71));
 
     dialogs.messages.clear();
     dialogs.answers = {true};
-    main.bShowLogBook->click();
+    click(button("fMain", "bShowLogBook"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Слишком много страниц журнала, продолжить")});
-    EXPECT_EQ(main.dtpLastDay->date(), kFirst.addDays(69));
-    EXPECT_EQ(main.createdFiles.size(), 5);
+    EXPECT_EQ(picker("dtpLastDay")->date(), kFirst.addDays(69));
+    EXPECT_EQ(reports().size(), 5);
 }
 
 TEST_F(TfMainReportsTest, UnwritablePdfFolderIsReportedWithTheFileName)
 {
-    TfMain &main = startWithInstrument();
-    main.ePdfDir->setText(folder.filePath(QStringLiteral("missing")));
-    main.dtpFirstDay->setDate(kFirst);
-    main.dtpLastDay->setDate(kFirst);
-    main.bShowLogBook->click();
+    startWithInstrument();
+    openTab(kSettingsTab);
+    hands::type(edit("ePdfDir"), folder.filePath(QStringLiteral("missing")));
+    openTab(kLogbooksTab);
+    setPeriod(kFirst, kFirst);
+    click(button("fMain", "bShowLogBook"));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
     EXPECT_TRUE(dialogs.messages.first().text.contains(folder.filePath(QStringLiteral("missing"))));
-    EXPECT_TRUE(main.createdFiles.isEmpty());
-    EXPECT_EQ(main.seStartPageNum->value(), 1);
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(spin("seStartPageNum")->value(), 1);
 }
 
 TEST_F(TfMainReportsTest, CloseGraphsEndsTheStartedViewers)
 {
-    TfMain &main = startWithInstrument();
-    main.eARPath->setText(waitingViewer());
-    main.bGraph->click();
-    main.bGraph->click();
-    ASSERT_EQ(main.createdFiles.size(), 2);
-    const std::shared_ptr<ViewerList> viewers = main.viewers;
-    ASSERT_TRUE(waitFor([&] { return viewers->viewers().size() == 2; }));
+    startWithInstrument();
+    setViewer(waitingViewer());
+    click(button("fMain", "bGraph"));
+    click(button("fMain", "bGraph"));
+    ASSERT_EQ(reports().size(), 2);
+    ASSERT_TRUE(waitFor([&] { return runningViewers() == 2; }));
 
-    main.bClosePdfBrowsers->click();
-    EXPECT_TRUE(waitFor([&] {
-        const auto list = viewers->viewers();
-        return std::all_of(list.begin(), list.end(), [](const auto &v) { return v->isDone(); });
-    }));
-    viewers->releaseViewers();
-    EXPECT_FALSE(viewers->exists());
+    click(button("fMain", "bClosePdfBrowsers"));
+    EXPECT_TRUE(waitFor([&] { return runningViewers() == 0; }));
+    EXPECT_EQ(startedViewers(), 2);
 }
 
 TEST_F(TfMainReportsTest, ExitClosesViewersWhenAskedAndDeletesFiles)
 {
-    TfMain &main = startWithInstrument();
-    main.eARPath->setText(waitingViewer());
-    main.cbCloseGraphs->setChecked(true);
-    main.cbDelFiles->setChecked(true);
-    main.bGraph->click();
-    const QStringList files = main.createdFiles;
-    ASSERT_EQ(files.size(), 1);
-    const std::shared_ptr<ViewerList> viewers = main.viewers;
-    ASSERT_TRUE(waitFor([&] { return viewers->viewers().size() == 1; }));
+    startWithInstrument();
+    setViewer(waitingViewer());
+    setOnSettingsTab("cbCloseGraphs", true);
+    setOnSettingsTab("cbDelFiles", true);
+    click(button("fMain", "bGraph"));
+    click(button("fMain", "bGraph"));
+    const QStringList files = reports();
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return runningViewers() == 2; }));
+    // A report the user removed meanwhile is passed over without a word.
+    ASSERT_TRUE(QFile::remove(files.first()));
+    dialogs.messages.clear();
 
     endRun();
-    EXPECT_FALSE(viewers->exists());
-    EXPECT_FALSE(QFileInfo::exists(files.first()));
+    EXPECT_TRUE(waitFor([&] { return runningViewers() == 0; }));
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(TfMainReportsTest, ExitLeavesViewersAndFilesWhenNotAsked)
 {
-    TfMain &main = startWithInstrument();
-    main.eARPath->setText(waitingViewer());
-    main.cbCloseGraphs->setChecked(false);
-    main.cbDelFiles->setChecked(false);
-    main.bGraph->click();
-    const QStringList files = main.createdFiles;
+    startWithInstrument();
+    setViewer(waitingViewer());
+    setOnSettingsTab("cbCloseGraphs", false);
+    setOnSettingsTab("cbDelFiles", false);
+    click(button("fMain", "bGraph"));
+    const QStringList files = reports();
     ASSERT_EQ(files.size(), 1);
-    const std::shared_ptr<ViewerList> viewers = main.viewers;
-    ASSERT_TRUE(waitFor([&] { return viewers->viewers().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return runningViewers() == 1; }));
 
     endRun();
-    ASSERT_EQ(viewers->viewers().size(), 1U);
-    EXPECT_FALSE(viewers->viewers().front()->isDone());
-    EXPECT_TRUE(QFileInfo::exists(files.first()));
-    viewers->closeAllViewers();
-    EXPECT_TRUE(waitFor([&] { return viewers->viewers().front()->isDone(); }));
+    EXPECT_EQ(runningViewers(), 1);
+    EXPECT_EQ(reports(), files);
+    endViewers();
+    EXPECT_TRUE(waitFor([&] { return runningViewers() == 0; }));
 }
 
 } // namespace

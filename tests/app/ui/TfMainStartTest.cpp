@@ -1,14 +1,16 @@
 #include "MainWindowFixture.h"
 
-#include "widgets/RadioGroup.h"
 #include "common/TimeBase.h"
-#include "database/ui/TfDetailedTable.h"
+#include "database/DbFile.h"
+#include "database/DbTestFile.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,7 +21,13 @@
 namespace th::test {
 namespace {
 
-using TfMainStartTest = MainWindowFixture;
+struct TfMainStartTest : MainWindowFixture
+{
+    static QString text(const char *name) { return mainControl<QLineEdit>(name)->text(); }
+    static QDate date(const char *name) { return mainControl<QDateEdit>(name)->date(); }
+    static bool checked(const char *name) { return mainControl<QCheckBox>(name)->isChecked(); }
+    static int value(const char *name) { return mainControl<QSpinBox>(name)->value(); }
+};
 
 void makeExecutable(const QString &path)
 {
@@ -37,33 +45,32 @@ TEST_F(TfMainStartTest, FirstStartCreatesFoldersAndShowsDesignValues)
 
     EXPECT_TRUE(QDir(folder.filePath("Data")).exists());
     EXPECT_TRUE(QDir(folder.filePath("tmpPdf")).exists());
-    EXPECT_EQ(main.eDataDir->text(), "Data");
-    EXPECT_EQ(main.ePdfDir->text(), "tmpPdf");
-    EXPECT_EQ(main.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(text("eDataDir"), "Data");
+    EXPECT_EQ(text("ePdfDir"), "tmpPdf");
+    EXPECT_EQ(mainControl<QTabWidget>("PageControl1")->currentIndex(), 0);
     EXPECT_EQ(main.windowTitle(), "Сервисная программа обработки данных ТермоГигрометра v1.28.2");
 
-    // No viewer on PATH: the designed viewer path stays and the user is told.
-    EXPECT_EQ(main.eARPath->text(), "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe");
+    // No viewer and no desktop handler on PATH: the handler's name stands and the user is told.
+    EXPECT_EQ(text("eARPath"), "xdg-open");
     EXPECT_EQ(dialogs.texts(), QStringList{"Не найдена программа просмотра pdf-файлов"});
     EXPECT_EQ(dialogs.messages.value(0).icon, MessageIcon::Error);
 
-    EXPECT_EQ(main.dtpFirstDay->date(), QDate(2019, 1, 1));
-    EXPECT_EQ(main.dtpLastDay->date(), kNow.date());
-    EXPECT_EQ(main.dpGraphDate->date(), kNow.date());
-    EXPECT_EQ(main.detTableDate->date(), kNow.date());
+    EXPECT_EQ(date("dtpFirstDay"), QDate(2019, 1, 1));
+    EXPECT_EQ(date("dtpLastDay"), kNow.date());
+    EXPECT_EQ(date("dpGraphDate"), kNow.date());
+    EXPECT_EQ(date("detTableDate"), kNow.date());
 
-    EXPECT_TRUE(main.cbCloseGraphs->isChecked());
-    EXPECT_TRUE(main.cbDelFiles->isChecked());
-    EXPECT_FALSE(main.cbExcelFormat->isChecked());
-    EXPECT_TRUE(main.cbHumOn->isChecked());
-    EXPECT_FALSE(main.cbManyWindows->isChecked());
-    EXPECT_EQ(main.rgSensor->itemIndex(), 0);
-    EXPECT_EQ(main.seSize->value(), 50);
-    EXPECT_EQ(main.seLastDays->value(), 7);
-    EXPECT_EQ(main.seStartPageNum->value(), 1);
-    EXPECT_EQ(main.sePage->value(), 0);
-    EXPECT_TRUE(main.Memo2->toPlainText().isEmpty());
-    EXPECT_TRUE(main.createdFiles.isEmpty());
+    EXPECT_TRUE(checked("cbCloseGraphs"));
+    EXPECT_TRUE(checked("cbDelFiles"));
+    EXPECT_FALSE(checked("cbExcelFormat"));
+    EXPECT_TRUE(checked("cbHumOn"));
+    EXPECT_FALSE(checked("cbManyWindows"));
+    EXPECT_EQ(mainControl<RadioGroup>("rgSensor")->itemIndex(), 0);
+    EXPECT_EQ(value("seSize"), 50);
+    EXPECT_EQ(value("seLastDays"), 7);
+    EXPECT_EQ(value("seStartPageNum"), 1);
+    EXPECT_TRUE(cardLog().isEmpty());
+    EXPECT_TRUE(QDir(folder.filePath("tmpPdf")).isEmpty());
 }
 
 TEST_F(TfMainStartTest, StartRemovesWhatACreationCutShortLeftInTheDataFolder)
@@ -89,8 +96,8 @@ TEST_F(TfMainStartTest, FirstStartTakesTheFirstViewerOnThePath)
     makeExecutable(bin + "/qpdfview");
     qputenv("PATH", (folder.filePath("empty") + ":" + bin).toUtf8());
 
-    TfMain &main = startRun();
-    EXPECT_EQ(main.eARPath->text(), bin + "/qpdfview");
+    startRun();
+    EXPECT_EQ(text("eARPath"), bin + "/qpdfview");
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -110,25 +117,20 @@ TEST_F(TfMainStartTest, NoViewerSearchWhenEitherFolderExists)
 
 TEST_F(TfMainStartTest, DesignedStatesOfTheControls)
 {
-    TfMain &main = startRun();
-    EXPECT_FALSE(main.PageControl1->isTabVisible(3));
-    EXPECT_EQ(main.PageControl1->tabText(3), "Служебное");
-    EXPECT_FALSE(main.servicePanel->isEnabled());
-    EXPECT_TRUE(main.bShowDBFStructure->isHidden());
-    EXPECT_TRUE(main.cbExcelFormat->isHidden());
-    EXPECT_TRUE(main.sePage->isHidden());
+    startRun();
+    const auto *tabs = mainControl<QTabWidget>("PageControl1");
+    EXPECT_FALSE(tabs->isTabVisible(3));
+    EXPECT_EQ(tabs->tabText(3), "Служебное");
+    EXPECT_FALSE(mainControl<QWidget>("Panel1")->isEnabled());
+    EXPECT_TRUE(button("fMain", "bShowDBFStructure")->isHidden());
+    EXPECT_TRUE(mainControl<QCheckBox>("cbExcelFormat")->isHidden());
 
-    for (QPushButton *disabled : {main.bBrowse, main.bClearFile, main.bIniSD, main.bStoreModifications,
-                                  main.bShowLogBook, main.bGraphForMAnyDays, main.bGraph, main.bTable})
-        EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
-    for (QPushButton *enabled : {main.bRefreshDiskList, main.BitBtn1, main.bAbort, main.bRefreshTHList,
-                                 main.bClosePdfBrowsers, main.bTakeLastDays})
-        EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
-
-    main.enableBrowsingButtons(true);
-    for (QPushButton *report : {main.bShowLogBook, main.bGraphForMAnyDays, main.bGraph, main.bTable})
-        EXPECT_TRUE(report->isEnabled()) << report->objectName().toStdString();
-    EXPECT_FALSE(main.bStoreModifications->isEnabled());
+    for (const char *disabled : {"bBrowse", "bClearFile", "bIniSD", "bStoreModifications", "bShowLogBook",
+                                 "bGraphForMAnyDays", "bGraph", "bTable"})
+        EXPECT_FALSE(button("fMain", disabled)->isEnabled()) << disabled;
+    for (const char *enabled : {"bRefreshDiskList", "BitBtn1", "bAbort", "bRefreshTHList", "bClosePdfBrowsers",
+                                "bTakeLastDays"})
+        EXPECT_TRUE(button("fMain", enabled)->isEnabled()) << enabled;
 }
 
 TEST_F(TfMainStartTest, WindowKeepsItsDesignedSizeAsMinimum)
@@ -146,10 +148,10 @@ TEST_F(TfMainStartTest, GraphDateWithoutLastDateSetsBothPickers)
 {
     const int day = dayNumber(QDate(2023, 7, 14));
     writeSettings(QString("[General]\nGraphDate=%1\nFirstDate=%2\n").arg(day).arg(dayNumber(QDate(2022, 1, 1))));
-    TfMain &main = startRun();
-    EXPECT_EQ(main.dpGraphDate->date(), QDate(2023, 7, 14));
-    EXPECT_EQ(main.dtpLastDay->date(), QDate(2023, 7, 14));
-    EXPECT_EQ(main.dtpFirstDay->date(), QDate(2019, 1, 1));
+    startRun();
+    EXPECT_EQ(date("dpGraphDate"), QDate(2023, 7, 14));
+    EXPECT_EQ(date("dtpLastDay"), QDate(2023, 7, 14));
+    EXPECT_EQ(date("dtpFirstDay"), QDate(2019, 1, 1));
 }
 
 TEST_F(TfMainStartTest, ZeroOrUnreadableDatesGiveToday)
@@ -168,9 +170,9 @@ TEST_F(TfMainStartTest, ZeroOrUnreadableDatesGiveToday)
     };
     for (const auto &c : cases) {
         writeSettings(QString("[General]\n") + c.settings);
-        TfMain &main = startRun();
-        EXPECT_EQ(main.dpGraphDate->date(), c.graph) << c.settings;
-        EXPECT_EQ(main.dtpLastDay->date(), c.last) << c.settings;
+        startRun();
+        EXPECT_EQ(date("dpGraphDate"), c.graph) << c.settings;
+        EXPECT_EQ(date("dtpLastDay"), c.last) << c.settings;
         endRun();
     }
 }
@@ -184,7 +186,8 @@ TEST_F(TfMainStartTest, StoredPageBecomesTheActiveTabUnlessHidden)
     } cases[] = {{"1", 1}, {"2", 2}, {"0x1", 1}, {"3", 0}, {"9", 0}, {"-1", 0}, {"x", 0}};
     for (const auto &c : cases) {
         writeSettings(QString("[General]\nsePage.Value=%1\n").arg(c.stored));
-        EXPECT_EQ(startRun().PageControl1->currentIndex(), c.expected) << c.stored;
+        startRun();
+        EXPECT_EQ(mainControl<QTabWidget>("PageControl1")->currentIndex(), c.expected) << c.stored;
         endRun();
     }
 }
@@ -202,34 +205,30 @@ TEST_F(TfMainStartTest, FolderThatCannotBeCreatedIsReported)
                                             "Ошибка создания папки pdf-файлов tmpPdf"}));
 }
 
-TEST_F(TfMainStartTest, FirstIdleMomentRunsOnce)
+TEST_F(TfMainStartTest, FirstIdleMomentFillsTheListsOnce)
 {
-    TfMain &main = startRun();
-    EXPECT_FALSE(main.iniDone);
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("Data")));
+    const QString instrument = folder.filePath("Data/TH-01_____001234.THD");
+    DbFile(instrument).create(sampleHeader(date2min(toDateTime(QDate(2019, 3, 15)))));
+    startRun();
+    auto *instruments = mainControl<QListWidget>("ListBox2");
+    EXPECT_EQ(instruments->count(), 0);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(main.iniDone);
-    main.ApplicationEvents1Idle();
-    EXPECT_TRUE(main.iniDone);
+    EXPECT_EQ(instruments->count(), 1);
+
+    // Later idle moments leave the list as it is.
+    ASSERT_TRUE(QFile::remove(instrument));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(instruments->count(), 1);
 }
 
-TEST_F(TfMainStartTest, ClosingStopsTheDetailedTableAndEndsTheRun)
+TEST_F(TfMainStartTest, ClosingTheWindowEndsTheRun)
 {
-    TfMain &main = startRun();
+    TfMain &main = startShown();
     int closed = 0;
     QObject::connect(&main, &TfMain::closed, [&closed] { ++closed; });
-    main.show();
-    ASSERT_NE(context->fDetailedTable, nullptr);
-    EXPECT_FALSE(context->fDetailedTable->abortNow);
     EXPECT_TRUE(main.close());
-    EXPECT_TRUE(context->fDetailedTable->abortNow);
     EXPECT_EQ(closed, 1);
-}
-
-TEST_F(TfMainStartTest, CardDataFileLiesInTheCardRoot)
-{
-    TfMain &main = startRun();
-    main.driveRoot = "/media/user/CARD";
-    EXPECT_EQ(main.SDFileName(), "/media/user/CARD/TH_Data.bin");
 }
 
 } // namespace

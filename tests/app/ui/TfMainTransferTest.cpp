@@ -4,13 +4,10 @@
 #include "MainWindowFixture.h"
 
 #include "card/CardMapNode.h"
-#include "card/ui/CardMapTree.h"
-#include "card/ui/TfSDMap.h"
+#include "card/ui/CardMapModel.h"
 #include "database/DbFile.h"
-#include "database/Transfer.h"
 #include "database/TransferTestCard.h"
 #include "database/TransferTexts.h"
-#include "database/ui/TfNewTH.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +19,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
@@ -51,11 +48,9 @@ QStringList closingLines(int count)
 
 struct TfMainTransferTest : MainWindowFixture
 {
-    TfMain *main = nullptr;
-    TfSDMap *map = nullptr;
     TransferFolders folders;
     QList<qint64> sectors;
-    int registrations = 0;
+    std::unique_ptr<hands::WhenShown> registration;
 
     void SetUp() override
     {
@@ -67,59 +62,51 @@ struct TfMainTransferTest : MainWindowFixture
         }
         folders.writeCard(builder);
 
-        main = &startRun();
-        QCoreApplication::processEvents(); // the start's own list refresh, before the card is named
-        map = context->fSDMap;
-        main->eDataDir->setText(folders.dataFolder());
-        context->options.cards = {QFileInfo(folders.cardFile()).canonicalPath()};
-        main->bRefreshDiskListClick();
-        const auto found =
-            main->ListBox1->findItems(context->options.cards.first() + u' ', Qt::MatchStartsWith);
-        ASSERT_EQ(found.size(), 1);
-        main->ListBox1->setCurrentItem(found.first());
-        main->ListBox1Click();
-        main->bRefreshTHListClick();
+        writeSettings(QStringLiteral("[General]\neDataDir.text=") + folders.dataFolder() + u'\n');
+        options.cards = {QFileInfo(folders.cardFile()).canonicalPath()};
+        startShown();
+        selectDrive(options.cards.first() + u' ');
         dialogs.messages.clear();
     }
 
-    // The next registration dialog is answered: filled and accepted, or cancelled.
+    // The next registration dialog is answered as a person does: the texts
+    // typed and Enter pressed, or "Отмена" clicked.
     void answerRegistration(bool accept)
     {
-        QTimer::singleShot(0, context->fNewTH, [this, accept] {
-            TfNewTH &dialog = *context->fNewTH;
-            ++registrations;
-            dialog.eTHLocationN->setText(QStringLiteral("Склад №2"));
-            dialog.eCompanyN->setText(QStringLiteral("ООО \"Ромашка\""));
-            dialog.eRespPersonN->setText(QStringLiteral("Иванов И.И."));
-            (accept ? dialog.bOK : dialog.bCansel)->click();
+        registration = std::make_unique<hands::WhenShown>("fNewTH", [accept](QWidget &dialog) {
+            hands::type(dialog.findChild<QLineEdit *>("eTHLocationN"), QStringLiteral("Склад №2"));
+            hands::type(dialog.findChild<QLineEdit *>("eCompanyN"), QStringLiteral("ООО \"Ромашка\""));
+            hands::type(dialog.findChild<QLineEdit *>("eRespPersonN"), QStringLiteral("Иванов И.И."));
+            if (accept)
+                hands::key(dialog.findChild<QLineEdit *>("eRespPersonN"), Qt::Key_Return);
+            else
+                click(dialog.findChild<QPushButton *>("bCansel"));
         });
     }
+    int registrations() const { return registration ? registration->times() : 0; }
 
-    QStringList memo1Lines() const { return map->memo1->toPlainText().split(u'\n'); }
-    QStringList memo2Lines() const { return main->Memo2->toPlainText().split(u'\n'); }
+    static QStringList memo1Lines() { return listingLines(); }
+    static QStringList memo2Lines() { return cardLog(); }
 
-    QList<int> stateImages() const
+    static QList<int> stateImages()
     {
         QList<int> states;
-        for (int i = 1; i < map->TreeView1->topLevelItemCount(); ++i)
-            states << map->TreeView1->topLevelItem(i)->data(0, kStateImageRole).toInt();
+        for (int i = 1; i < mapTopLevelCount(); ++i)
+            states << mapNode({i}).data(kStateImageRole).toInt();
         return states;
     }
 
-    void selectBlock(int number)
-    {
-        QTreeWidgetItem *item = map->TreeView1->topLevelItem(number)->child(2);
-        map->TreeView1->setCurrentItem(item);
-        emit map->TreeView1->itemClicked(item, 0);
-    }
+    static void openMap() { click(button("fMain", "bBrowse")); }
+    static void transferFromTheMainWindow() { click(button("fMain", "BitBtn1")); }
+    static void selectBlock(int number) { clickMapNode({number, 2}); }
 };
 
 TEST_F(TfMainTransferTest, MainWindowTransferRegistersAndRecordsEveryBlock)
 {
     answerRegistration(true);
-    main->BitBtn1->click();
+    transferFromTheMainWindow();
 
-    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(registrations(), 1);
     EXPECT_EQ(dialogs.texts(), QStringList{transfertext::registerQuestion(kNumber)});
     const QStringList expected = blockLines(1, 48) + blockLines(2, 32) + closingLines(2);
     EXPECT_EQ(memo1Lines(), expected);
@@ -130,26 +117,35 @@ TEST_F(TfMainTransferTest, MainWindowTransferRegistersAndRecordsEveryBlock)
               (QStringList{kNumber, QStringLiteral("09/02/2019"), QStringLiteral("Склад №2"),
                            QStringLiteral("ООО \"Ромашка\""), QStringLiteral("Иванов И.И.")}));
     // The instrument list was rebuilt after the registration.
-    EXPECT_EQ(main->ListBox2->count(), 1);
-    EXPECT_EQ(main->ListBox2->item(0)->text(), kNumber);
+    auto *instruments = mainControl<QListWidget>("ListBox2");
+    EXPECT_EQ(instruments->count(), 1);
+    EXPECT_EQ(instruments->item(0)->text(), kNumber);
     EXPECT_EQ(stateImages(), (QList<int>{CardMapNode::kNoStateImage, CardMapNode::kNoStateImage}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The texts typed last are offered again at the next start, where the dialog stood.
+    endRun();
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("\nfNewTH.Top=")));
+    startRun();
+    EXPECT_EQ(control<QLineEdit>("fNewTH", "eTHLocationN")->text(), QStringLiteral("Склад №2"));
+    EXPECT_EQ(control<QLineEdit>("fNewTH", "eCompanyN")->text(), QStringLiteral("ООО \"Ромашка\""));
+    EXPECT_EQ(control<QLineEdit>("fNewTH", "eRespPersonN")->text(), QStringLiteral("Иванов И.И."));
 }
 
 TEST_F(TfMainTransferTest, DeclinedRegistrationRecordsNothing)
 {
-    map->showMap(true);
+    openMap();
     answerRegistration(false);
     dialogs.answers = {true, false}; // register the first block's instrument; not the second's
-    map->bSaveAllNewDataToHD->click();
+    click(button("fSDMap", "bSaveAllNewDataToHD"));
 
-    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(registrations(), 1);
     EXPECT_EQ(dialogs.texts(), QStringList(2, transfertext::registerQuestion(kNumber)));
     EXPECT_FALSE(QFile::exists(folders.dbPath(kNumber)));
     for (qint64 sector : sectors)
         EXPECT_EQ(folders.recordedFlag(sector), 0);
     EXPECT_EQ(memo1Lines(), closingLines(2));
-    EXPECT_EQ(main->ListBox2->count(), 0);
+    EXPECT_EQ(mainControl<QListWidget>("ListBox2")->count(), 0);
     // Visited blocks lose their image whatever the outcome.
     EXPECT_EQ(stateImages(), (QList<int>{CardMapNode::kNoStateImage, CardMapNode::kNoStateImage}));
 }
@@ -157,51 +153,40 @@ TEST_F(TfMainTransferTest, DeclinedRegistrationRecordsNothing)
 TEST_F(TfMainTransferTest, AllBlocksRunLeavesForcedReadingForTheSelectedBlock)
 {
     answerRegistration(true);
-    main->SaveAllNewSDData();
-    map->showMap(true);
+    transferFromTheMainWindow();
+    openMap();
 
     dialogs.messages.clear();
-    map->BitBtn1->click(); // "Все новые блоки" is off: nothing new
+    click(button("fSDMap", "BitBtn1")); // "Все новые блоки" is off: nothing new
     EXPECT_EQ(dialogs.texts(), QStringList{transfertext::noNewBlocks()});
 
     dialogs.messages.clear();
-    map->bReadForcedAll->click();
+    click(button("fSDMap", "bReadForcedAll"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(memo1Lines(), blockLines(1, 48) + blockLines(2, 32) + closingLines(2));
-    ASSERT_NE(map->transfer(), nullptr);
-    EXPECT_TRUE(map->transfer()->forcedReading());
 
     // A recorded block is written again without the overwrite question.
     selectBlock(2);
-    ASSERT_TRUE(map->bSaveDataToHD->isEnabled());
-    map->bSaveDataToHD->click();
+    ASSERT_TRUE(button("fSDMap", "bSaveDataToHD")->isEnabled());
+    click(button("fSDMap", "bSaveDataToHD"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(memo1Lines(), blockLines(2, 32));
     // The map is built again afterwards: nothing selected.
-    EXPECT_EQ(map->getDataBlockRootNode(), nullptr);
-    EXPECT_FALSE(map->bSaveDataToHD->isEnabled());
+    EXPECT_FALSE(button("fSDMap", "bSaveDataToHD")->isEnabled());
+    EXPECT_FALSE(button("fSDMap", "bShowData")->isEnabled());
 }
 
 TEST_F(TfMainTransferTest, SelectedBlockAsksBeforeOverwritingAfterANewBlocksRun)
 {
     answerRegistration(true);
-    main->SaveAllNewSDData();
-    map->showMap(true);
+    transferFromTheMainWindow();
+    openMap();
     selectBlock(1);
     dialogs.messages.clear();
     dialogs.answers = {false};
-    map->bSaveDataToHD->click();
+    click(button("fSDMap", "bSaveDataToHD"));
     EXPECT_EQ(dialogs.texts(), QStringList{transfertext::overwriteQuestion()});
-    EXPECT_EQ(map->memo1->toPlainText(), QString());
-}
-
-TEST_F(TfMainTransferTest, SelectedBlockWithoutASelectionIsAnError)
-{
-    map->showMap(true);
-    map->bSaveDataToHDClick();
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
-    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Не выбран блок данных"));
+    EXPECT_TRUE(memo1Lines().isEmpty());
 }
 
 } // namespace

@@ -1,11 +1,5 @@
 #include "MainWindowFixture.h"
 
-#include "widgets/RadioGroup.h"
-#include "card/ui/TfFormat.h"
-#include "card/ui/TfSDMap.h"
-#include "database/ui/TfDetailedTable.h"
-#include "database/ui/TfFileStruct.h"
-#include "database/ui/TfNewTH.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -17,8 +11,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
@@ -115,9 +110,8 @@ TEST_F(WindowLayoutTest, MainWindowControlsHaveTheirNamesKindsAndCaptions)
         {"cbCloseGraphs", "QCheckBox", "При выходе из программы закрывать просмотр сгенерированных файлов"},
         {"cbDelFiles", "QCheckBox", "При выходе из программы удалять сгенерированные файлы"},
         {"cbExcelFormat", "QCheckBox", "Текстовые данные представлять в формате для экспорта в Excel"},
-        {"eARPath", "QLineEdit", "C:\\Program Files (x86)\\Adobe\\Acrobat Reader DC\\Reader\\AcroRd32.exe"},
+        {"eARPath", "QLineEdit", "xdg-open"},
         {"SpeedButton3", "QPushButton", "..."},
-        {"sePage", "QSpinBox", ""},
         {"bBrowseFileStructure", "QPushButton", "Просмотреть структуру файла .THD"},
         {"bUnrecorded", "QPushButton", "Сбросить флаг считанных данных"},
         {"lDataBlock", "QLabel", ""},
@@ -136,19 +130,20 @@ TEST_F(WindowLayoutTest, MainWindowControlsHaveTheirNamesKindsAndCaptions)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
     const QStringList tabs = {"Внешняя память", "Журналы и графики", "Настройки", "Служебное"};
-    ASSERT_EQ(main.PageControl1->count(), tabs.size());
+    const auto *pages = mainControl<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages->count(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i)
-        EXPECT_EQ(main.PageControl1->tabText(i), tabs[i]);
+        EXPECT_EQ(pages->tabText(i), tabs[i]);
 
     const struct
     {
-        const QSpinBox *spin;
+        const char *spin;
         int minimum;
         int maximum;
-    } ranges[] = {{main.seSize, 0, 100}, {main.seLastDays, 1, 1000}};
+    } ranges[] = {{"seSize", 0, 100}, {"seLastDays", 1, 1000}};
     for (const auto &r : ranges) {
-        EXPECT_EQ(r.spin->minimum(), r.minimum) << r.spin->objectName().toStdString();
-        EXPECT_EQ(r.spin->maximum(), r.maximum) << r.spin->objectName().toStdString();
+        EXPECT_EQ(mainControl<QSpinBox>(r.spin)->minimum(), r.minimum) << r.spin;
+        EXPECT_EQ(mainControl<QSpinBox>(r.spin)->maximum(), r.maximum) << r.spin;
     }
 }
 
@@ -157,26 +152,25 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
     startRun();
     const struct
     {
-        const QWidget *window;
         const char *name;
         const char *caption;
     } windows[] = {
-        {context->fFormat, "fFormat", "SD formatting"},
-        {context->fNewTH, "fNewTH", "Новая запись в базе данных"},
-        {context->fDetailedTable, "fDetailedTable", "Детальная таблица"},
-        {context->fFileStruct, "fFileStruct", "Просмотр структуры файла базы данных"},
-        {context->fSDMap, "fSDMap", "Карта SD"},
+        {"fFormat", "SD formatting"},
+        {"fNewTH", "Новая запись в базе данных"},
+        {"fDetailedTable", "Детальная таблица"},
+        {"fFileStruct", "Просмотр структуры файла базы данных"},
+        {"fSDMap", "Карта SD"},
     };
     for (const auto &w : windows) {
-        ASSERT_NE(w.window, nullptr) << w.name;
-        EXPECT_EQ(w.window->objectName(), w.name);
-        EXPECT_EQ(w.window->windowTitle(), QString::fromUtf8(w.caption));
-        EXPECT_TRUE(w.window->isWindow()) << w.name;
-        EXPECT_FALSE(w.window->isVisible()) << w.name;
+        const QWidget *shown = window(w.name);
+        ASSERT_NE(shown, nullptr) << w.name;
+        EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(w.caption));
+        EXPECT_TRUE(shown->isWindow()) << w.name;
+        EXPECT_FALSE(shown->isVisible()) << w.name;
     }
 
-    expectControls(context->fFormat, {{"Memo1", "QPlainTextEdit", ""}});
-    expectControls(context->fNewTH, {
+    expectControls(window("fFormat"), {{"Memo1", "QPlainTextEdit", ""}});
+    expectControls(window("fNewTH"), {
         {"lTHNbr", "QLabel", ""},
         {"eTHLocationN", "QLineEdit", ""},
         {"eCompanyN", "QLineEdit", ""},
@@ -184,16 +178,16 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
         {"bOK", "QPushButton", "Принять"},
         {"bCansel", "QPushButton", "Отмена"},
     });
-    expectControls(context->fDetailedTable, {
+    expectControls(window("fDetailedTable"), {
         {"bClose", "QPushButton", "Закрыть"},
         {"prevDay", "QPushButton", ""},
         {"nextDay", "QPushButton", ""},
         {"showDateDT", "QDateEdit", ""},
-        {"re", "QTextEdit", ""},
+        {"re", "QTableView", ""},
     });
-    expectControls(context->fFileStruct, {{"re", "QTextEdit", ""}});
-    expectControls(context->fSDMap, {
-        {"TreeView1", "QTreeWidget", ""},
+    expectControls(window("fFileStruct"), {{"re", "QTextEdit", ""}});
+    expectControls(window("fSDMap"), {
+        {"TreeView1", "QTreeView", ""},
         {"bRefreshMap", "QPushButton", "Обновить"},
         {"bShowData", "QPushButton", "Запустить"},
         {"bStopShowData", "QPushButton", "Остановить"},
@@ -203,36 +197,29 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
         {"bReadForcedAll", "QPushButton", "Все блоки"},
         {"bSaveDataToHD", "QPushButton", "Выбранный блок"},
         {"bUnMarkRecorded", "QPushButton", "UnReс"},
-        {"memo1", "QPlainTextEdit", ""},
+        {"memo1", "QTableView", ""},
     });
-    EXPECT_FALSE(context->fSDMap->bStopShowData->isEnabled());
-    EXPECT_TRUE(context->fSDMap->bCopyToClipBoard->isHidden());
-    EXPECT_TRUE(context->fSDMap->bUnMarkRecorded->isHidden());
+    EXPECT_FALSE(button("fSDMap", "bStopShowData")->isEnabled());
+    EXPECT_TRUE(button("fSDMap", "bCopyToClipBoard")->isHidden());
+    EXPECT_TRUE(button("fSDMap", "bUnMarkRecorded")->isHidden());
 
     const QStringList headings = {"Дата/Время", "Rh внеш,%", "T внеш, С", "Rh внутр,%", "T внутр, C", "Контроль"};
-    for (const QWidget *window : {static_cast<const QWidget *>(context->fSDMap),
-                                  static_cast<const QWidget *>(context->fDetailedTable)}) {
-        const QStringList texts = shownTexts(window);
-        for (const QString &heading : headings)
-            EXPECT_TRUE(texts.contains(heading)) << heading.toStdString();
+    // The listing and the day table are tables: one column per heading.
+    for (const char *name : {"fSDMap", "fDetailedTable"}) {
+        const auto *table = window(name)->findChild<QTableView *>();
+        ASSERT_NE(table, nullptr) << name;
+        QStringList shown;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            shown << table->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, headings) << name;
     }
-    const QStringList newTHTexts = shownTexts(context->fNewTH);
+    const QStringList newTHTexts = shownTexts(window("fNewTH"));
     for (const char *text : {"Номер Термогигрометра", "Месторасположение ТермоГигрометра",
                              "Название организации", "Ответственное лицо"})
         EXPECT_TRUE(newTHTexts.contains(QString::fromUtf8(text))) << text;
-    const QStringList mapTexts = shownTexts(context->fSDMap);
+    const QStringList mapTexts = shownTexts(window("fSDMap"));
     for (const char *text : {"Просмотр", "Записать на ПК"})
         EXPECT_TRUE(mapTexts.contains(QString::fromUtf8(text))) << text;
-}
-
-TEST_F(WindowLayoutTest, DetailedTableCloseButtonStopsTheBuild)
-{
-    startRun();
-    TfDetailedTable *table = context->fDetailedTable;
-    table->show();
-    table->bClose->click();
-    EXPECT_TRUE(table->abortNow);
-    EXPECT_FALSE(table->isVisible());
 }
 
 } // namespace

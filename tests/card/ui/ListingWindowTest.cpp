@@ -4,7 +4,6 @@
 #include "card/BlockWalk.h"
 #include "card/CardFileBuilder.h"
 #include "card/CardSimulator.h"
-#include "card/ui/TfSDMap.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,7 +11,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace th::test {
 namespace {
@@ -21,30 +20,31 @@ struct ListingWindowTest : MainWindowFixture
 {
     ListingWindowTest()
     {
-        TfMain &main = startRun();
-        map = context->fSDMap;
-        main.driveRoot = card.path();
-        SimulationOptions options;
-        options.startDate = QDate(2024, 5, 17);
-        options.days = 2;
-        options.productionDate = QDate(2023, 4, 1);
-        CardSimulator(options).writeFile(dataFile());
+        SimulationOptions simulation;
+        simulation.startDate = QDate(2024, 5, 17);
+        simulation.days = 2;
+        simulation.productionDate = QDate(2023, 4, 1);
+        CardSimulator(simulation).writeFile(dataFile());
+        options.cards = {QFileInfo(card.path()).canonicalFilePath()};
+    }
+
+    // Starts the windows (with the listing in the form for Excel or not) and
+    // opens the card map of the card.
+    void openMap(bool excel = false)
+    {
+        if (excel)
+            writeSettings(QStringLiteral("[General]\ncbExcelFormat.checked=1\n"));
+        startShown();
+        selectDrive(options.cards.first() + u' ');
+        click(button("fMain", "bBrowse"));
         dialogs.messages.clear();
     }
 
     QString dataFile() const { return card.filePath(QStringLiteral("TH_Data.bin")); }
 
-    // Builds the card map from the card and clicks the first line under the
-    // block with that number (the file node stands before block 1).
-    void selectBlock(int number)
-    {
-        map->showMap(false);
-        QTreeWidgetItem *node = map->TreeView1->topLevelItem(number);
-        ASSERT_NE(node, nullptr) << number;
-        QTreeWidgetItem *line = node->child(0);
-        map->TreeView1->setCurrentItem(line);
-        emit map->TreeView1->itemClicked(line, 0);
-    }
+    // Clicks the first line under the block with that number (the file node stands before block 1).
+    static void selectBlock(int number) { clickMapNode({number, 0}); }
+    static void list() { click(button("fSDMap", "bShowData")); }
     qint64 headerSectorOf(int number) const { return walkBlocks(dataFile()).blocks.at(number - 1).headerSector; }
 
     QStringList expected(qint64 headerSector, bool excel) const
@@ -56,43 +56,60 @@ struct ListingWindowTest : MainWindowFixture
         return lines;
     }
 
-    void expectPutBack() const
+    static void expectPutBack()
     {
-        EXPECT_TRUE(map->bShowData->isEnabled());
-        EXPECT_TRUE(map->bCopyToClipBoard->isEnabled());
-        EXPECT_FALSE(map->bStopShowData->isEnabled());
+        EXPECT_TRUE(button("fSDMap", "bShowData")->isEnabled());
+        EXPECT_TRUE(button("fSDMap", "bCopyToClipBoard")->isEnabled());
+        EXPECT_FALSE(button("fSDMap", "bStopShowData")->isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 
     QTemporaryDir card;
-    TfSDMap *map = nullptr;
 };
 
 TEST_F(ListingWindowTest, ListsTheSelectedBlockInBothForms)
 {
     const qint64 header = headerSectorOf(2);
-    selectBlock(2);
     for (const bool excel : {false, true}) {
-        context->fMain->cbExcelFormat->setChecked(excel);
-        map->bShowData->click();
-        EXPECT_EQ(map->memo1->toPlainText().split(u'\n'), expected(header, excel)) << excel;
-        EXPECT_TRUE(map->TreeView1->topLevelItem(2)->isExpanded());
+        SCOPED_TRACE(excel);
+        openMap(excel);
+        selectBlock(2);
+        list();
+        EXPECT_EQ(listingLines(), expected(header, excel));
+        EXPECT_TRUE(mapTree()->isExpanded(mapNode({2})));
         expectPutBack();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'|').toStdString();
+        endRun();
     }
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
-TEST_F(ListingWindowTest, NoBlockSelected)
+TEST_F(ListingWindowTest, ReadingsStandInTheColumnsOfTheirHeadings)
 {
-    map->memo1->setPlainText(QStringLiteral("old"));
-    map->bShowData->click();
-    EXPECT_TRUE(map->memo1->toPlainText().isEmpty());
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не выбран блок данных")});
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    openMap();
+    selectBlock(1);
+    list();
+    const QAbstractItemModel &model = *listing()->model();
+    const QStringList headings = {"Дата/Время", "Rh внеш,%", "T внеш, С", "Rh внутр,%", "T внутр, C", "Контроль"};
+    ASSERT_EQ(model.columnCount(), headings.size());
+    for (int column = 0; column < headings.size(); ++column)
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
+
+    int readings = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString check = model.index(row, 5).data().toString().trimmed();
+        if (check.isEmpty())
+            continue;
+        ++readings;
+        EXPECT_TRUE(check == QStringLiteral("Да") || check == QStringLiteral("Нет")) << check.toStdString();
+        for (int column = 1; column <= 4; ++column)
+            EXPECT_TRUE(model.index(row, column).data().toString().endsWith(u')')) << row << "," << column;
+    }
+    EXPECT_GT(readings, 0);
 }
 
 TEST_F(ListingWindowTest, StopEndsTheListingAfterTheCurrentSector)
 {
+    openMap();
     const qint64 header = headerSectorOf(1);
     selectBlock(1);
     // The stop arrives while the listing lets events run before its second sector.
@@ -100,12 +117,12 @@ TEST_F(ListingWindowTest, StopEndsTheListingAfterTheCurrentSector)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (++sectors == 2)
-            map->bStopShowData->click();
+            click(button("fSDMap", "bStopShowData"));
     });
     timer.start(0);
-    map->bShowData->click();
+    list();
     timer.stop();
-    const int lines = int(map->memo1->toPlainText().split(u'\n').size());
+    const qsizetype lines = listingLines().size();
     EXPECT_GT(lines, 2);
     EXPECT_LT(lines, expected(header, false).size());
     expectPutBack();
@@ -122,25 +139,26 @@ TEST_F(ListingWindowTest, ProductionDateThatIsNoDatePutsTheWindowBack)
     file.write(builder.bytes());
     file.close();
 
+    openMap();
     selectBlock(1);
-    map->bShowData->click();
+    list();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
     EXPECT_TRUE(dialogs.messages.first().text.contains(QStringLiteral("дата изготовления")));
     expectPutBack();
 }
 
-TEST_F(ListingWindowTest, CopyPutsEveryLineWithCrLf)
+TEST_F(ListingWindowTest, CopyPutsTheSelectedLinesWithCrLf)
 {
-    const qint64 header = headerSectorOf(1);
-    selectBlock(1);
-    map->bShowData->click();
-    map->bCopyToClipBoardClick();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected(header, false).join(QStringLiteral("\r\n")) + "\r\n");
-
-    map->memo1->clear();
-    map->bCopyToClipBoardClick();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+    for (const bool excel : {false, true}) {
+        SCOPED_TRACE(excel);
+        openMap(excel);
+        const qint64 header = headerSectorOf(1);
+        selectBlock(1);
+        list();
+        EXPECT_EQ(copiedListing(), expected(header, excel).join(QStringLiteral("\r\n")) + "\r\n");
+        endRun();
+    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "database/DbFile.h"
 #include "database/DbTestFile.h"
 #include "database/DetailedTable.h"
-#include "database/ui/TfDetailedTable.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -12,14 +11,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace th;
+namespace hands = th::test::hands;
 
 namespace {
 
@@ -54,10 +52,7 @@ class DetailedTableWindowTest : public th::test::MainWindowFixture
 protected:
     void SetUp() override
     {
-        TfMain &main = startRun();
-        QCoreApplication::processEvents(); // the start's own list refresh, before the list is filled here
         ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("db"))));
-        main.eDataDir->setText(folder.filePath(QStringLiteral("db")));
         path = folder.filePath(QStringLiteral("db/") + kNumber + QStringLiteral(".THD"));
         const DbFile file(path);
         file.create(th::test::sampleHeader(minuteOf(kProductionDay)));
@@ -68,22 +63,41 @@ protected:
         records[11 * 60].T_ext = 260;
         records.push_back(reading(minuteOf(kLastDay, 8, 0)));
         file.writeSlots(records, records.back().minute);
-
-        main.bRefreshTHListClick();
-        main.ListBox2->setCurrentRow(0);
-        main.ListBox2Click();
-        main.detTableDate->setDate(kFirstDay);
+        start();
     }
 
-    TfMain &main() { return windows->main(); }
-    TfDetailedTable &window() { return *context->fDetailedTable; }
+    // Starts the windows on the data folder and selects the instrument, with
+    // the listing in the form for Excel or not.
+    void start(bool excel = false)
+    {
+        writeSettings(QStringLiteral("[General]\neDataDir.text=") + folder.filePath(QStringLiteral("db"))
+                      + (excel ? QStringLiteral("\ncbExcelFormat.checked=1\n") : QStringLiteral("\n")));
+        restart();
+    }
 
-    QString expectedText(const QDate &day) const
+    // Starts the windows on the settings file as it is and selects the instrument and the first day.
+    void restart()
+    {
+        startShown();
+        selectInstrument(kNumber);
+        hands::type(mainControl<QDateEdit>("detTableDate"), kFirstDay);
+    }
+
+    static QWidget *table() { return window("fDetailedTable"); }
+    static QTableView *view() { return control<QTableView>("fDetailedTable", "re"); }
+    static QPushButton *tableButton(const char *name) { return button("fDetailedTable", name); }
+    static QDate windowDay() { return control<QDateEdit>("fDetailedTable", "showDateDT")->date(); }
+    static QDate mainDay() { return mainControl<QDateEdit>("detTableDate")->date(); }
+    static void openTable() { click(button("fMain", "bTable")); }
+    static QStringList shownLines() { return copiedLines(view(), true); }
+    static int rowCount() { return view()->model()->rowCount(); }
+
+    QStringList expectedLines(const QDate &day, bool excel = false) const
     {
         QStringList texts;
-        for (const TableLine &line : DetailedTable(path, false).buildTable(day))
+        for (const TableLine &line : DetailedTable(path, excel).buildTable(day))
             texts << line.text;
-        return texts.join(QLatin1Char('\n'));
+        return texts;
     }
 
     QString path;
@@ -93,102 +107,129 @@ protected:
 
 TEST_F(DetailedTableWindowTest, OpensWithTheTableOfTheDayAndTheLastLineOutOfRangeSelected)
 {
-    main().bTableClick();
-    EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(window().showDateDT->date(), kFirstDay);
-    EXPECT_EQ(window().re->toPlainText(), expectedText(kFirstDay));
-    EXPECT_EQ(window().re->document()->blockCount(), 1441);
+    openTable();
+    EXPECT_TRUE(table()->isVisible());
+    EXPECT_EQ(windowDay(), kFirstDay);
+    EXPECT_EQ(rowCount(), 1441);
 
-    const QTextCursor selection = window().re->textCursor();
-    const int lineStart = window().re->document()->findBlockByNumber(11 * 60).position();
-    EXPECT_EQ(selection.selectionStart(), lineStart);
-    EXPECT_EQ(selection.selectionEnd(), lineStart + DetailedTable::kSelectionLength);
-    EXPECT_TRUE(selection.selectedText().startsWith(QStringLiteral("12.03.2019 11:00 ")));
+    // The row of the last reading out of its range is selected: copying gives its line.
+    const QModelIndexList selected = view()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 11 * 60);
+    const QStringList copied = copiedLines(view(), false);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied.first().startsWith(QStringLiteral("12.03.2019 11:00 "))) << copied.first().toStdString();
 
-    EXPECT_EQ(window().re->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(window().re->font().pointSize(), 10);
-    EXPECT_EQ(window().re->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(shownLines(), expectedLines(kFirstDay));
+    EXPECT_EQ(view()->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(view()->font().pointSize(), 10);
+}
+
+TEST_F(DetailedTableWindowTest, EveryColumnStandsUnderItsHeading)
+{
+    openTable();
+    const QStringList headings = {"Дата/Время", "Rh внеш,%", "T внеш, С", "Rh внутр,%", "T внутр, C", "Контроль"};
+    const QAbstractItemModel &model = *view()->model();
+    ASSERT_EQ(model.columnCount(), headings.size());
+    for (int column = 0; column < headings.size(); ++column)
+        EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
+    const QStringList first = {"12.03.2019 00:00  ", "    45.0 (40-50)", "    20.5 (15-25)",
+                               "    44.0 (40-50)", "    21.0 (15-25)", "     Да"};
+    for (int column = 0; column < first.size(); ++column)
+        EXPECT_EQ(model.index(0, column).data().toString(), first[column]) << column;
 }
 
 TEST_F(DetailedTableWindowTest, ExcelFormatKeepsTheTab)
 {
-    main().cbExcelFormat->setChecked(true);
-    main().bTableClick();
-    EXPECT_TRUE(window().re->toPlainText().startsWith(QStringLiteral("12.03.2019 00:00  \t    45.0 (40-50)")));
+    endRun();
+    start(true);
+    openTable();
+    EXPECT_TRUE(shownLines().value(0).startsWith(QStringLiteral("12.03.2019 00:00  \t    45.0 (40-50)")));
+    EXPECT_EQ(shownLines(), expectedLines(kFirstDay, true));
 }
 
 TEST_F(DetailedTableWindowTest, DayButtonsStayWithinTheDaysWithData)
 {
-    main().bTableClick();
+    openTable();
     struct Step
     {
         const char *name;
-        QPushButton *TfDetailedTable::*button;
+        const char *button;
         QDate day;
     };
     const Step steps[] = {
-        {"back on the first day", &TfDetailedTable::prevDay, kFirstDay},
-        {"on", &TfDetailedTable::nextDay, kFirstDay.addDays(1)},
-        {"on to the last day", &TfDetailedTable::nextDay, kLastDay},
-        {"on on the last day", &TfDetailedTable::nextDay, kLastDay},
-        {"back", &TfDetailedTable::prevDay, kLastDay.addDays(-1)},
+        {"back on the first day", "prevDay", kFirstDay},
+        {"on", "nextDay", kFirstDay.addDays(1)},
+        {"on to the last day", "nextDay", kLastDay},
+        {"on on the last day", "nextDay", kLastDay},
+        {"back", "prevDay", kLastDay.addDays(-1)},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        (window().*step.button)->click();
-        EXPECT_EQ(main().detTableDate->date(), step.day);
-        EXPECT_EQ(window().showDateDT->date(), step.day);
-        EXPECT_EQ(window().re->toPlainText(), expectedText(step.day));
+        click(tableButton(step.button));
+        EXPECT_EQ(mainDay(), step.day);
+        EXPECT_EQ(windowDay(), step.day);
+        EXPECT_EQ(shownLines(), expectedLines(step.day));
     }
 }
 
 TEST_F(DetailedTableWindowTest, WithoutASelectedInstrumentTheDayStaysAndTheTableIsBuiltAgain)
 {
-    main().bTableClick();
-    main().bRefreshTHListClick();
-    window().re->clear();
-    window().nextDay->click();
-    EXPECT_EQ(main().detTableDate->date(), kFirstDay);
-    EXPECT_EQ(window().re->toPlainText(), expectedText(kFirstDay));
+    openTable();
+    click(button("fMain", "bRefreshTHList"));
+    click(tableButton("nextDay"));
+    EXPECT_EQ(mainDay(), kFirstDay);
+    EXPECT_EQ(shownLines(), expectedLines(kFirstDay));
 }
 
 TEST_F(DetailedTableWindowTest, PickingADayInTheWindowBuildsIt)
 {
-    main().bTableClick();
-    window().showDateDT->setDate(kLastDay);
-    EXPECT_EQ(main().detTableDate->date(), kLastDay);
-    EXPECT_EQ(window().re->toPlainText(), expectedText(kLastDay));
+    openTable();
+    hands::type(control<QDateEdit>("fDetailedTable", "showDateDT"), kLastDay);
+    EXPECT_EQ(mainDay(), kLastDay);
+    EXPECT_EQ(shownLines(), expectedLines(kLastDay));
 }
 
 TEST_F(DetailedTableWindowTest, CloseStopsARunningBuild)
 {
     // The click arrives while the first batch of lines is shown.
-    QTimer::singleShot(0, window().bClose, &QPushButton::click);
-    main().bTableClick();
-    EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(window().re->document()->blockCount(), DetailedTable::kBatchLines);
+    QTimer::singleShot(0, [] { click(tableButton("bClose")); });
+    openTable();
+    EXPECT_FALSE(table()->isVisible());
+    EXPECT_EQ(rowCount(), DetailedTable::kBatchLines);
 }
 
 TEST_F(DetailedTableWindowTest, DayButtonDuringABuildStartsTheNewDay)
 {
-    QTimer::singleShot(0, window().nextDay, &QPushButton::click);
-    main().bTableClick();
-    EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(window().showDateDT->date(), kFirstDay.addDays(1));
-    EXPECT_EQ(window().re->toPlainText(), expectedText(kFirstDay.addDays(1)));
+    QTimer::singleShot(0, [] { click(tableButton("nextDay")); });
+    openTable();
+    EXPECT_TRUE(table()->isVisible());
+    EXPECT_EQ(windowDay(), kFirstDay.addDays(1));
+    EXPECT_EQ(shownLines(), expectedLines(kFirstDay.addDays(1)));
 }
 
 TEST_F(DetailedTableWindowTest, MainWindowCloseStopsTheBuild)
 {
-    QTimer::singleShot(0, &main(), &QWidget::close);
-    main().bTableClick();
-    EXPECT_EQ(window().re->document()->blockCount(), DetailedTable::kBatchLines);
+    QTimer::singleShot(0, [this] { windows->main().close(); });
+    openTable();
+    EXPECT_EQ(rowCount(), DetailedTable::kBatchLines);
 }
 
 TEST_F(DetailedTableWindowTest, NoInstrumentSelectedAsksForOne)
 {
-    main().bRefreshTHListClick();
-    main().bTableClick();
-    EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("Выберите ТермоГигрометр в списке \"Номер ТермоГигрометра\""));
+    click(button("fMain", "bRefreshTHList"));
+    // The report buttons are off without an instrument.
+    EXPECT_FALSE(button("fMain", "bTable")->isEnabled());
+    EXPECT_FALSE(table()->isVisible());
+}
+
+TEST_F(DetailedTableWindowTest, WindowComesBackWhereItWasLeft)
+{
+    openTable();
+    table()->setGeometry(90, 100, 500, 400);
+    const QRect left(table()->pos(), table()->size());
+    endRun();
+    restart();
+    openTable();
+    EXPECT_EQ(QRect(table()->pos(), table()->size()), left);
 }

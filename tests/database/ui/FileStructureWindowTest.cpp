@@ -2,7 +2,6 @@
 #include "database/DbFile.h"
 #include "database/DbTestFile.h"
 #include "database/FileStructure.h"
-#include "database/ui/TfFileStruct.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,44 +21,51 @@ class FileStructureWindowTest : public th::test::MainWindowFixture
 protected:
     void SetUp() override
     {
-        TfMain &main = startRun();
         ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("db"))));
-        main.eDataDir->setText(folder.filePath(QStringLiteral("db")));
         path = folder.filePath(QStringLiteral("db/") + kNumber + QStringLiteral(".THD"));
         const DbFile file(path);
         file.create(th::test::sampleHeader(100));
         file.writeSlots(th::test::readingsFrom(100, 60), 159);
-        main.bRefreshTHListClick();
-        main.ListBox2->setCurrentRow(0);
-        main.ListBox2Click();
+        writeSettings(QStringLiteral("[General]\neDataDir.text=") + folder.filePath(QStringLiteral("db")) + u'\n');
+        startShown();
     }
+
+    // The service tab's button, with the tab offered as for maintenance.
+    static void showStructure()
+    {
+        offerServiceTab();
+        click(button("fMain", "bBrowseFileStructure"));
+    }
+    static QString shownText() { return control<QTextEdit>("fFileStruct", "re")->toPlainText(); }
 
     QString path;
 };
 
 } // namespace
 
-TEST_F(FileStructureWindowTest, BothButtonsShowTheSelectedInstrumentsFile)
+TEST_F(FileStructureWindowTest, ServiceButtonShowsTheSelectedInstrumentsFile)
 {
-    TfMain &main = windows->main();
-    const QString expected = FileStructure::showFileStruct(path).join(QLatin1Char('\n'));
-    main.servicePanel->setEnabled(true); // as when the service tab is offered
-    for (QPushButton *button : {main.bBrowseFileStructure, main.bShowDBFStructure}) {
-        context->fFileStruct->close();
-        context->fFileStruct->re->clear();
-        button->click();
-        EXPECT_TRUE(context->fFileStruct->isVisible()) << button->objectName().toStdString();
-        EXPECT_EQ(context->fFileStruct->fileName, path);
-        EXPECT_EQ(context->fFileStruct->re->toPlainText(), expected);
-    }
+    selectInstrument(kNumber);
+    showStructure();
+    EXPECT_TRUE(window("fFileStruct")->isVisible());
+    EXPECT_EQ(shownText(), FileStructure::showFileStruct(path).join(QLatin1Char('\n')));
+}
+
+TEST_F(FileStructureWindowTest, NoInstrumentSelectedAsksForOne)
+{
+    showStructure();
+    EXPECT_FALSE(window("fFileStruct")->isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Выберите ТермоГигрометр в списке \"Номер ТермоГигрометра\"")});
 }
 
 TEST_F(FileStructureWindowTest, DamagedFileKeepsTheLinesShownAndReportsTheError)
 {
+    selectInstrument(kNumber);
+    dialogs.messages.clear();
     th::test::putFileBytes(path, QByteArray(512, '\0'));
-    windows->main().bShowDBFStructure->click();
-    EXPECT_TRUE(context->fFileStruct->isVisible());
-    EXPECT_TRUE(context->fFileStruct->re->toPlainText().isEmpty());
+    showStructure();
+    EXPECT_TRUE(window("fFileStruct")->isVisible());
+    EXPECT_TRUE(shownText().isEmpty());
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().icon, MessageIcon::Error);
     EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("повреждён")));

@@ -23,39 +23,46 @@ class TfNewTHTest : public MainWindowFixture
 public:
     void SetUp() override
     {
-        startRun();
-        dialog = context->fNewTH;
-        fill(QStringLiteral("Склад №2"), QStringLiteral("ООО \"Ромашка\""), QStringLiteral("Иванов И.И."));
+        startShown();
+        dialog = dynamic_cast<TfNewTH *>(window("fNewTH"));
+        ASSERT_NE(dialog, nullptr);
         dialogs.messages.clear();
     }
 
-    void fill(const QString &location, const QString &company, const QString &person)
+    static QLineEdit *field(const char *name) { return control<QLineEdit>("fNewTH", name); }
+    static QPushButton *dialogButton(const char *name) { return button("fNewTH", name); }
+
+    static void fill(const QString &location, const QString &company, const QString &person)
     {
-        dialog->eTHLocationN->setText(location);
-        dialog->eCompanyN->setText(company);
-        dialog->eRespPersonN->setText(person);
+        hands::type(field("eTHLocationN"), location);
+        hands::type(field("eCompanyN"), company);
+        hands::type(field("eRespPersonN"), person);
     }
 
-    // Asks for the instrument while the steps act on the shown dialog; a
-    // last step cancels, so that a failing test never leaves it waiting.
+    // The transfer asks for the instrument while the steps act on the shown
+    // dialog; a last step cancels, so that a failing test never leaves it waiting.
     std::optional<NewInstrumentEntry> ask(const std::function<void()> &steps)
     {
         QTimer::singleShot(0, dialog, [this, steps] {
             shownModal = dialog->isVisible() && dialog->isModal();
-            label = dialog->lTHNbr->text();
+            label = control<QLabel>("fNewTH", "lTHNbr")->text();
             steps();
             if (dialog->isVisible()) {
                 stayedOpen = true;
-                dialog->bCansel->click();
+                click(dialogButton("bCansel"));
             }
         });
-        return dialog->askNewInstrument(kNumber);
+        RegistrationAsker &asker = *dialog;
+        return asker.askNewInstrument(kNumber);
     }
 
-    void key(int key)
+    // Fills every field, then acts.
+    std::optional<NewInstrumentEntry> askFilled(const std::function<void()> &steps)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(dialog, &press);
+        return ask([steps] {
+            fill(QStringLiteral("Склад №2"), QStringLiteral("ООО \"Ромашка\""), QStringLiteral("Иванов И.И."));
+            steps();
+        });
     }
 
     TfNewTH *dialog = nullptr;
@@ -66,7 +73,7 @@ public:
 
 TEST_F(TfNewTHTest, AcceptGivesTheEnteredTexts)
 {
-    const auto entry = ask([this] { dialog->bOK->click(); });
+    const auto entry = askFilled([] { click(dialogButton("bOK")); });
     ASSERT_TRUE(entry.has_value());
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(stayedOpen);
@@ -74,40 +81,29 @@ TEST_F(TfNewTHTest, AcceptGivesTheEnteredTexts)
     EXPECT_EQ(entry->location, QStringLiteral("Склад №2"));
     EXPECT_EQ(entry->company, QStringLiteral("ООО \"Ромашка\""));
     EXPECT_EQ(entry->person, QStringLiteral("Иванов И.И."));
-    EXPECT_TRUE(dialog->allowToClose);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(TfNewTHTest, AnEmptyFieldKeepsTheDialogOpenUntilItIsFilled)
 {
-    struct Case
-    {
-        const char *name;
-        QLineEdit *TfNewTH::*field;
-    };
-    for (const Case &c : {Case{"location", &TfNewTH::eTHLocationN}, Case{"company", &TfNewTH::eCompanyN},
-                          Case{"person", &TfNewTH::eRespPersonN}}) {
-        SCOPED_TRACE(c.name);
+    for (const char *name : {"eTHLocationN", "eCompanyN", "eRespPersonN"}) {
+        SCOPED_TRACE(name);
         dialogs.messages.clear();
-        QLineEdit *field = dialog->*c.field;
-        field->clear();
         bool openAfterRefusal = false;
-        bool allowedAfterRefusal = true;
-        const auto entry = ask([&] {
-            dialog->bOK->click();
+        const auto entry = askFilled([&] {
+            hands::type(field(name), QString());
+            click(dialogButton("bOK"));
             openAfterRefusal = dialog->isVisible();
-            allowedAfterRefusal = dialog->allowToClose;
-            field->setText(QStringLiteral("   ")); // blanks count as filled
-            dialog->bOK->click();
+            hands::type(field(name), QStringLiteral("   ")); // blanks count as filled
+            click(dialogButton("bOK"));
         });
         EXPECT_TRUE(openAfterRefusal);
-        EXPECT_FALSE(allowedAfterRefusal);
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Error);
         EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Все поля должны быть заполнены"));
         ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->location, dialog->eTHLocationN->text());
+        EXPECT_EQ(entry->location, field("eTHLocationN")->text());
         EXPECT_TRUE(entry->dataOK());
     }
 }
@@ -117,21 +113,20 @@ TEST_F(TfNewTHTest, KeysAndButtonsEndTheDialog)
     struct Case
     {
         const char *name;
-        std::function<void(TfNewTHTest &)> act;
+        std::function<void()> act;
         bool accepted;
     };
     const Case cases[] = {
-        {"Enter", [](TfNewTHTest &t) { t.key(Qt::Key_Return); }, true},
-        {"Esc", [](TfNewTHTest &t) { t.key(Qt::Key_Escape); }, false},
-        {"Отмена", [](TfNewTHTest &t) { t.dialog->bCansel->click(); }, false},
+        {"Enter", [] { hands::key(field("eCompanyN"), Qt::Key_Return); }, true},
+        {"Esc", [] { hands::key(field("eCompanyN"), Qt::Key_Escape); }, false},
+        {"Отмена", [] { click(dialogButton("bCansel")); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         stayedOpen = false;
-        const auto entry = ask([&] { c.act(*this); });
+        const auto entry = askFilled(c.act);
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(entry.has_value(), c.accepted);
-        EXPECT_TRUE(dialog->allowToClose);
     }
 }
 
@@ -144,7 +139,7 @@ TEST_F(TfNewTHTest, WindowFrameClosesItOnlyOnceItMayClose)
     });
     EXPECT_TRUE(openAfterClose);
 
-    // allowToClose stays set from the cancel above.
+    // The dialog may close once it has ended (the cancel above).
     openAfterClose = true;
     const auto entry = ask([&] {
         dialog->close();

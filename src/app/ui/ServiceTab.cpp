@@ -1,6 +1,7 @@
-// The "Служебное" tab of the main window: service tools kept out of the user's reach.
+#include "app/ui/ServiceTab.h"
+
+#include "card/CardMapClick.h"
 #include "widgets/NamedWidgets.h"
-#include "app/ui/TfMain.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,20 +10,22 @@
 
 namespace th {
 
-QWidget *TfMain::buildServiceTab()
+ServiceTab::ServiceTab(QWidget *parent)
+    : QWidget(parent)
 {
-    auto *page = named<QWidget>("tsService");
-
-    servicePanel = named<QWidget>("Panel1");
-    servicePanel->setEnabled(false);
+    setObjectName(QStringLiteral("tsService"));
+    Panel1 = named<QWidget>("Panel1");
+    Panel1->setEnabled(false);
     bBrowseFileStructure =
         named<QPushButton>("bBrowseFileStructure", QStringLiteral("Просмотреть структуру файла .THD"));
     bUnrecorded = named<QPushButton>("bUnrecorded", QStringLiteral("Сбросить флаг считанных данных"));
+    // Off until a block of the card map is selected: it acts on that block.
+    bUnrecorded->setEnabled(false);
     lDataBlock = named<QLabel>("lDataBlock");
     lDataBlockBeg = named<QLabel>("lDataBlockBeg");
     lDataBlockEnd = named<QLabel>("lDataBlockEnd");
 
-    auto *grid = new QGridLayout(servicePanel);
+    auto *grid = new QGridLayout(Panel1);
     grid->addWidget(bBrowseFileStructure, 0, 0, 1, 2);
     grid->addWidget(bUnrecorded, 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Блок данных")), 2, 0);
@@ -33,10 +36,22 @@ QWidget *TfMain::buildServiceTab()
     grid->addWidget(lDataBlockEnd, 4, 1);
     grid->setColumnStretch(1, 1);
 
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(servicePanel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
     layout->addStretch(1);
-    return page;
+
+    connect(bBrowseFileStructure, &QPushButton::clicked, this, &ServiceTab::structureRequested);
+    connect(bUnrecorded, &QPushButton::clicked, this, &ServiceTab::unmarkRequested);
+}
+
+void ServiceTab::showBlock(const CardMapClick &click)
+{
+    bUnrecorded->setEnabled(click.blockButtons);
+    if (!click.labels)
+        return;
+    lDataBlock->setText(click.labels->lDataBlock);
+    lDataBlockBeg->setText(click.labels->lDataBlockBeg);
+    lDataBlockEnd->setText(click.labels->lDataBlockEnd);
 }
 
 } // namespace th
