@@ -8,12 +8,15 @@
 namespace th {
 
 class DriveMonitor;
+struct PeriodRequest;
+class TfChart;
 class TfDetailedTable;
 class TfFileStruct;
 class TfFormat;
 class TfMain;
 class TfNewTH;
 class TfSDMap;
+class TfStatistics;
 class VolumeFormatter;
 
 // The program's windows, each created once, and the signals between them:
@@ -34,6 +37,12 @@ public:
 
 private:
     void connectWindows();
+    // The buttons of the logbooks tab that open a window on the selected instrument's period.
+    void addPeriodButtons();
+    // The selected instrument's readings of the tab's period, its sensor or both.
+    PeriodRequest periodRequest(bool bothSensors) const;
+    // One line in the card tab's log that names the instruments past their check date.
+    void logPastDueChecks();
 
     WindowServices m_services;
     const GlobalOptions &m_options;
@@ -43,6 +52,8 @@ private:
     std::unique_ptr<TfDetailedTable> m_detailedTable;
     std::unique_ptr<TfFileStruct> m_fileStruct;
     std::unique_ptr<TfSDMap> m_sdMap;
+    std::unique_ptr<TfStatistics> m_statistics;
+    std::unique_ptr<TfChart> m_chart;
     // Keeps the card list up to date as cards come and go.
     std::unique_ptr<DriveMonitor> m_driveMonitor;
 };

@@ -1,5 +1,6 @@
 #include "database/ui/LogbooksTab.h"
 
+#include "analysis/DueInstruments.h"
 #include "app/Settings.h"
 #include "common/Clock.h"
 #include "common/UserDialogs.h"
@@ -19,6 +20,7 @@
 #include "widgets/SettingsBinding.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -37,6 +39,10 @@
 namespace th {
 
 namespace {
+
+// The instrument list's marks of the next check: passed, or within the warning days.
+const QColor kPastDueColour{Qt::red};
+const QColor kDueSoonColour{0xff, 0x8c, 0x00};
 
 constexpr int kInstrumentListWidth = 220;
 constexpr int kLastDaysMax = 1000;
@@ -283,10 +289,24 @@ void LogbooksTab::bRefreshTHListClick()
         const QSignalBlocker quiet(ListBox2);
         ListBox2->clear();
         ListBox2->addItems(m_deviceFiles);
+        markDueChecks();
         ListBox2->setCurrentRow(-1);
         ListBox2->clearSelection();
     }
     clearTHData();
+}
+
+void LogbooksTab::markDueChecks()
+{
+    const DueInstruments instruments =
+        dueInstruments(m_services.settings.text(Setting::DataDir), m_services.clock.now().date());
+    for (const DueInstrument &instrument : instruments.due) {
+        const QList<QListWidgetItem *> items = ListBox2->findItems(instrument.number, Qt::MatchExactly);
+        for (QListWidgetItem *item : items) {
+            item->setForeground(instrument.due == CheckDue::Past ? kPastDueColour : kDueSoonColour);
+            item->setToolTip(nextCheckToolTip(instrument.nextCheck));
+        }
+    }
 }
 
 void LogbooksTab::ListBox2Click()

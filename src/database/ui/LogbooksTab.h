@@ -86,6 +86,8 @@ private:
     void connectHandlers();
     void loadDates();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Colours the instruments whose next check has passed or comes soon, the date in a tooltip.
+    void markDueChecks();
     void displayTHData();
     void clearTHData();
     void enableBrowsingButtons(bool enabled);
