@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/ui/ServiceTab.h"
 #include "app/ui/TfMain.h"
+#include "common/Clock.h"
 #include "card/ui/CardTab.h"
 #include "card/ui/TfFormat.h"
 #include "card/ui/TfSDMap.h"

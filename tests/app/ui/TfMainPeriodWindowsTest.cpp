@@ -5,6 +5,7 @@
 #include "../../analysis/ui/FileQuestionScript.h"
 #include "database/DbFile.h"
 #include "database/DbTestFile.h"
+#include "database/TransferTestCard.h"
 
 #include <QDir>
 #include <QFile>
