@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -40,6 +41,23 @@ bool hasDisplay()
 const char kNoDisplayText[] =
     "thservice: для окон программы нужен графический сеанс (переменные DISPLAY и WAYLAND_DISPLAY не заданы).\n"
     "Без окон работает командная строка: thservice --help\n";
+const char kDisplayUnreachableText[] =
+    "thservice: для окон программы нужен графический сеанс, а заданный дисплей недоступен.\n"
+    "Без окон работает командная строка: thservice --help\n";
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// While the application connects to the display, Qt ends a failed connection
+// with a fatal message and a core dump; the user gets our message and exit code 1 instead.
+void displayConnectionMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        g_qtMessages(type, context, message);
+        return;
+    }
+    std::fputs(kDisplayUnreachableText, stderr);
+    std::_Exit(1);
+}
 
 } // namespace
 
@@ -76,7 +94,9 @@ int main(int argc, char **argv)
         std::fputs(kNoDisplayText, stderr);
         return 1;
     }
+    g_qtMessages = qInstallMessageHandler(displayConnectionMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
     th::applyProgramLocale();
     return th::runWindows(app, commandLine.options);
 }

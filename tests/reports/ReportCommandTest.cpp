@@ -36,10 +36,12 @@ class ReportCommandTest : public test::ReportFixture
 {
 protected:
     // Starts the command; finished() waits for it.
-    void start(QProcess &process, const QStringList &arguments)
+    void start(QProcess &process, const QStringList &arguments, const QString &display = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
@@ -254,15 +256,20 @@ TEST_F(ReportCommandTest, OpenStartsTheViewerOfTheSettings)
     EXPECT_TRUE(contents.contains(r.lines[0])) << contents.toStdString();
 }
 
+// No display at all, and a display that is set but cannot be reached (no
+// server behind that number).
 TEST_F(ReportCommandTest, WindowsWithoutADisplaySayWhatIsNeededAndExitWithOne)
 {
-    QProcess process;
-    start(process, {});
-    const CommandRun r = finished(process);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("нужен графический сеанс"))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("thservice --help"))) << r.err.toStdString();
+    for (const QString &display : {QString(), QStringLiteral(":917")}) {
+        SCOPED_TRACE(display.toStdString());
+        QProcess process;
+        start(process, {}, display);
+        const CommandRun r = finished(process);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("нужен графический сеанс"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("thservice --help"))) << r.err.toStdString();
+    }
 }
 
 } // namespace
