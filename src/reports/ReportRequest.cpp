@@ -1,8 +1,8 @@
 #include "reports/ReportRequest.h"
 
-#include "common/TimeBase.h"
 #include "database/DbFile.h"
 #include "database/DbFileLayout.h"
+#include "database/InstrumentRegistry.h"
 
 namespace th {
 
@@ -21,12 +21,6 @@ TReportHeader reportHeaderOf(const ReportRequest &request)
     return header;
 }
 
-QDate nextCheckDateOf(const QStringList &headerLines)
-{
-    constexpr int kCheckIntervalYears = 2;
-    return str2time(headerLines.value(dbfile::ProductionDateLine)).addYears(kCheckIntervalYears);
-}
-
 ReportRequest instrumentRequest(const QString &dbFileName)
 {
     ReportRequest request;
@@ -35,7 +29,7 @@ ReportRequest instrumentRequest(const QString &dbFileName)
     request.location = request.headerLines.value(dbfile::LocationLine);
     request.company = request.headerLines.value(dbfile::CompanyLine);
     request.responsiblePerson = request.headerLines.value(dbfile::PersonLine);
-    request.nextCheckDate = nextCheckDateOf(request.headerLines);
+    request.nextCheckDate = InstrumentRegistry::nextCheckDate(request.headerLines);
     return request;
 }
 

@@ -45,7 +45,4 @@ TReportHeader reportHeaderOf(const ReportRequest &request);
 // production date of line 1.
 ReportRequest instrumentRequest(const QString &dbFileName);
 
-// The production date two years on.
-QDate nextCheckDateOf(const QStringList &headerLines);
-
 } // namespace th
