@@ -145,6 +145,13 @@ qint64 growOpenFile(PosixFile &file, DeviceMinute maxMinute)
     return added;
 }
 
+// A block whose slots and copy take this many bytes has its pages sent to the disk at
+// once, so that the disk writes them while the next block is read; smaller
+// ones wait for the flush, which would otherwise write some pages twice. The
+// first page, which every block's last write time changes, always waits.
+constexpr qint64 kWritebackStart = qint64(1) << 20;
+constexpr qint64 kWritebackFrom = 4096;
+
 qint64 copyOffset(DeviceMinute maxMinute)
 {
     return dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute);
@@ -251,12 +258,12 @@ int DbFile::writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceM
     qint64 copied = 0;
     MinuteRecord firstCopied;
     for (std::span<const MinuteRecord> piece = records.next(); !piece.empty(); piece = records.next()) {
-        written += SlotWriter::write(file, piece, production, lastAccepted, skipped);
+        const QByteArray bytes = MinuteRecord::encodeAll(piece); // once for the slots and the copy
+        written += SlotWriter::write(file, piece, bytes, production, lastAccepted, skipped);
         if (maxMinute == 0)
             continue;
         if (copied == 0)
             firstCopied = piece.front();
-        const QByteArray bytes = MinuteRecord::encodeAll(piece);
         file.writeAt(copyOffset(maxMinute) + copied * dbfile::kRecordSize, bytes.constData(), bytes.size());
         copied += static_cast<qint64>(piece.size());
     }
@@ -267,6 +274,8 @@ int DbFile::writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceM
     writeTime(file, lastWriteTime, m_lockWait);
     if (flush == Flush::Now)
         file.sync();
+    else if (2 * copied * dbfile::kRecordSize >= kWritebackStart)
+        file.startWriteback(kWritebackFrom);
     return written;
 }
 

@@ -7,11 +7,16 @@ namespace th {
 int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> records,
                       DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped)
 {
+    return write(out, records, MinuteRecord::encodeAll(records), productionMinute, lastAccepted, skipped);
+}
+
+int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> records, const QByteArray &encoded,
+                      DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped)
+{
     const auto accepted = [&](const MinuteRecord &r) {
         return !r.isEmpty() && r.minute >= productionMinute && r.minute <= lastAccepted;
     };
     int written = 0;
-    QByteArray run;
     std::size_t i = 0;
     while (i < records.size()) {
         if (!accepted(records[i])) {
@@ -27,8 +32,9 @@ int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> recor
                && records[end].minute == records[end - 1].minute + 1) {
             ++end;
         }
-        run = MinuteRecord::encodeAll(records.subspan(i, end - i));
-        out.writeAt(dbfile::slotOffset(records[i].minute, productionMinute), run.constData(), run.size());
+        out.writeAt(dbfile::slotOffset(records[i].minute, productionMinute),
+                    encoded.constData() + static_cast<qsizetype>(i) * MinuteRecord::kSize,
+                    static_cast<qint64>(end - i) * MinuteRecord::kSize);
         written += static_cast<int>(end - i);
         i = end;
     }

@@ -22,6 +22,10 @@ public:
     // those left out are added to skipped, when given.
     static int write(PositionalWriter &out, std::span<const MinuteRecord> records,
                      DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped = nullptr);
+    // The same for records already encoded one after another in encoded
+    // (MinuteRecord::encodeAll), whose bytes are written as they are.
+    static int write(PositionalWriter &out, std::span<const MinuteRecord> records, const QByteArray &encoded,
+                     DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped = nullptr);
 };
 
 } // namespace th
