@@ -5,6 +5,7 @@
 #include "common/ProgramLocale.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -59,6 +60,12 @@ void displayConnectionMessages(QtMsgType type, const QMessageLogContext &context
     std::_Exit(1);
 }
 
+// The commands that draw PDF reports, which need fonts and a paint device.
+bool commandDrawsReports(const QString &command)
+{
+    return command == QLatin1String("logbook") || command == QLatin1String("graph");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,12 +88,18 @@ int main(int argc, char **argv)
 
     ensureRuntimeFolder();
     if (!commandLine.command.isEmpty()) {
-        // Commands draw reports without a screen: the offscreen platform serves them.
+        const th::SystemClock clock;
+        if (!commandDrawsReports(commandLine.command)) {
+            // No fonts to load at start or to tear down at the end.
+            QCoreApplication app(argc, argv);
+            th::applyProgramLocale();
+            return th::runCommand(commandLine, out, err, clock);
+        }
+        // Reports are drawn without a screen: the offscreen platform serves them.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         th::applyProgramLocale();
-        const th::SystemClock clock;
         return th::runCommand(commandLine, out, err, clock);
     }
 

@@ -9,7 +9,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +19,9 @@
 namespace th {
 
 namespace {
+
+// Sectors the scan for the data file's header reads at a time (1 MiB).
+constexpr std::uint32_t kScanRunSectors = 2048;
 
 // The marker lives outside any file: a folder copy of a card has none.
 bool refuseCardFolder(CardVolume &volume)
@@ -74,16 +79,32 @@ std::optional<QString> markSectors(CardVolume &volume, std::optional<std::uint32
     const QString device = volume.selectedEntry()->device;
     const QString notWritten = QStringLiteral("Маркерный сектор на устройстве %1 не записан.").arg(device);
     std::optional<std::uint32_t> found;
-    for (std::uint64_t sector = 0; sector <= lastScannedSector && !found; ++sector) {
-        // A sector that cannot be read ends the scan: the buffer would still
-        // hold the previous sector, and one read error message is enough.
-        if (!volume.readSector(std::uint32_t(sector))) {
-            volume.closeVolume();
-            volume.dialogs().error(notWritten);
-            return std::nullopt;
+    // The sectors are read a run at a time (one read instead of thousands); a
+    // run that cannot be read whole is read again sector by sector, so the scan
+    // still ends at the first sector that cannot be read.
+    std::vector<std::uint8_t> run(std::size_t(kScanRunSectors) * kSectorSize);
+    for (std::uint64_t first = 0; first <= lastScannedSector && !found; first += kScanRunSectors) {
+        const auto count = std::uint32_t(std::min<std::uint64_t>(kScanRunSectors, lastScannedSector - first + 1));
+        if (volume.hFile.readSectors(first, count, run.data())) {
+            for (std::uint32_t k = 0; k < count && !found; ++k) {
+                SectorBuffer sector;
+                std::memcpy(sector.data(), run.data() + std::size_t(k) * kSectorSize, kSectorSize);
+                if (data_file_header::isHeaderSector(sector))
+                    found = std::uint32_t(first + k);
+            }
+            continue;
         }
-        if (data_file_header::isHeaderSector(volume.buffer))
-            found = std::uint32_t(sector);
+        for (std::uint64_t sector = first; sector < first + count && !found; ++sector) {
+            // A sector that cannot be read ends the scan: the buffer would still
+            // hold the previous sector, and one read error message is enough.
+            if (!volume.readSector(std::uint32_t(sector))) {
+                volume.closeVolume();
+                volume.dialogs().error(notWritten);
+                return std::nullopt;
+            }
+            if (data_file_header::isHeaderSector(volume.buffer))
+                found = std::uint32_t(sector);
+        }
     }
     if (!found) {
         // Never name a sector that is not the header sector.

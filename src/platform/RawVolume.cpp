@@ -107,6 +107,15 @@ bool RawVolume::readSector(std::uint32_t sector, SectorBuffer &out) const
     return true;
 }
 
+bool RawVolume::readSectors(std::uint64_t first, std::uint32_t count, std::uint8_t *out) const
+{
+    if (m_fd < 0)
+        return false;
+    const qint64 size = qint64(count) * qint64(kSectorSize);
+    const IoResult read = preadFully(m_fd, reinterpret_cast<char *>(out), size, qint64(first * kSectorSize));
+    return read.error == 0 && read.done == size;
+}
+
 bool RawVolume::writeSector(std::uint32_t sector, const SectorBuffer &data)
 {
     if (m_fd < 0)

@@ -52,6 +52,9 @@ public:
 
     // Reads all 512 bytes of a sector; on failure `out` is left untouched.
     bool readSector(std::uint32_t sector, SectorBuffer &out) const;
+    // Reads count whole sectors from first on into out (count * 512 bytes);
+    // false when they cannot all be read.
+    bool readSectors(std::uint64_t first, std::uint32_t count, std::uint8_t *out) const;
     // Writes all 512 bytes and flushes them to the device.
     bool writeSector(std::uint32_t sector, const SectorBuffer &data);
 
