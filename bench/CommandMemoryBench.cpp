@@ -1,11 +1,13 @@
 // Peak memory of whole thservice commands on large cards, read from the
 // finished process's own accounting (wait4): the transfer of one block of 11
-// years of readings (35 MiB), the transfer of a 1 GiB block, and the card map
-// of a 64 MiB card holding 131,072 one-sector blocks. Each run starts the
+// years of readings (35 MiB), the transfer of a 1 GiB block, the card map
+// of a 64 MiB card holding 131,072 one-sector blocks, and on a warehouse card
+// of 5,000 daily blocks (50 instruments, 100 days, 7.2 million readings) its
+// transfer, its map and a 70-day registration logbook of one of its instruments. Each run starts the
 // real program on card files made here; "peak_MB" is its maximum resident
 // memory and the time is its wall time ("floor_MB", this program's own
-// resident memory when it starts the command, is the least peak_MB can show). The aims: under 100 MB for both
-// transfers, under 300 MB for the map.
+// resident memory when it starts the command, is the least peak_MB can show). The aims: under 100 MB for the
+// transfers, the warehouse card's map and the logbook, under 300 MB for the map of one-sector blocks.
 #include "card/BlockHeader.h"
 #include "card/CardFileLayout.h"
 #include "card/CardSimulator.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchCards.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +41,10 @@ using bench::secondsSince;
 constexpr int kElevenYears = 4018; // days from 2015-12-01 to 2026-12-15
 constexpr qint64 kGiB = qint64(1) << 30;
 constexpr int kMapBlocks = 131072;
+constexpr int kWarehouseInstruments = 50;
+constexpr int kWarehouseDays = 100;
+const QDate kWarehouseLastDay(2026, 11, 30);
+constexpr int kLogbookDays = 70;
 
 struct CommandRun
 {
@@ -240,9 +247,54 @@ void BM_MapOfOneSectorBlocks(benchmark::State &state)
     measure(state, folderOptions(dir) + QStringList{QStringLiteral("map"), card}, [] {});
 }
 
+// The warehouse card, written once for the benchmarks that use it.
+void writeWarehouseCard(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    writeAll(file, bench::warehouseCard(kWarehouseInstruments, kWarehouseDays, kWarehouseLastDay));
+}
+
+void BM_TransferWarehouseCard(benchmark::State &state)
+{
+    measureTransfer(state, writeWarehouseCard);
+}
+
+void BM_MapOfWarehouseCard(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card"));
+    QDir().mkpath(card);
+    writeWarehouseCard(card + QStringLiteral("/TH_Data.bin"));
+    measure(state, folderOptions(dir) + QStringList{QStringLiteral("map"), card}, [] {});
+}
+
+// The logbook of the last 70 days of the warehouse card's first instrument,
+// from the database file its transfer (not measured) made.
+void BM_LogbookOfSeventyDays(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card"));
+    QDir().mkpath(card);
+    writeWarehouseCard(card + QStringLiteral("/TH_Data.bin"));
+    runCommand(folderOptions(dir) + QStringList{QStringLiteral("transfer"), card} + kRegistration);
+    const QString pdf = dir.filePath(QStringLiteral("pdf"));
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    measure(state,
+            folderOptions(dir)
+                + QStringList{QStringLiteral("--pdf-dir"), pdf, QStringLiteral("logbook"), bench::warehouseInstrument(0),
+                              QStringLiteral("--from"), kWarehouseLastDay.addDays(1 - kLogbookDays).toString(dateFormat),
+                              QStringLiteral("--to"), kWarehouseLastDay.toString(dateFormat)},
+            [&] { QDir(pdf).removeRecursively(); });
+}
+
 BENCHMARK(BM_TransferElevenYearBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TransferGigabyteBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MapOfOneSectorBlocks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TransferWarehouseCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MapOfWarehouseCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogbookOfSeventyDays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

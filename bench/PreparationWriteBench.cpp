@@ -1,12 +1,13 @@
-// Creating the card data file on a real exFAT card (an image on a loop device,
-// mounted with exfat-fuse) against "dd bs=1M conv=fsync" writing the same
-// number of bytes to the same volume. Both run in every iteration, so the
+// Card preparation on a real exFAT card (an image on a loop device, mounted
+// with exfat-fuse). First the card data file alone against "dd bs=1M
+// conv=fsync" writing the same number of bytes to the same volume. Both run in every iteration, so the
 // ratio compares them under the same machine load; the "ratio" counter is
 // dd time over preparation time (aim: 0.9 or more). Needs root.
 #include "card/CardDataFileWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -148,7 +149,71 @@ void BM_PreparationWriteAgainstDd(benchmark::State &state)
     state.counters["ratio"] = ddSeconds / preparationSeconds;
 }
 
+// The whole preparation as the command runs it (unmount, format, mount, the
+// data file over half the free space, the marker) against the standard tools
+// doing the same on the same device: umount, mkfs.exfat, mount and dd of a
+// file of the same size. "ratio" is the tools' time over the preparation's
+// (aim: 0.95 or more).
+void BM_PreparationAgainstTools(benchmark::State &state)
+{
+    static LoopCard card;
+    if (card.error) {
+        state.SkipWithError(card.error);
+        return;
+    }
+    const QString settings = QDir(card.dir.path()).filePath(QStringLiteral("thservice.ini"));
+    const QString dataFile = QDir(card.mountPoint()).filePath(QStringLiteral("TH_Data.bin"));
+    qint64 dataFileBytes = 0;
+    const auto prepare = [&] {
+        const auto start = Clock::now();
+        const bool done = run(QStringLiteral(THSERVICE_EXE),
+                              {QStringLiteral("--settings"), settings, QStringLiteral("--device"), card.device,
+                               QStringLiteral("prepare"), card.device, QStringLiteral("--percent"),
+                               QStringLiteral("50"), QStringLiteral("--yes")});
+        const double seconds = secondsSince(start);
+        dataFileBytes = QFileInfo(dataFile).size();
+        return done ? seconds : -1.0;
+    };
+    const auto tools = [&] {
+        const auto start = Clock::now();
+        const bool done =
+            run(QStringLiteral("umount"), {card.mountPoint()})
+            && run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("TornvelSD"), card.device})
+            && run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), card.device,
+                                             card.mountPoint()})
+            && run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + dataFile,
+                                          QStringLiteral("bs=1M"),
+                                          QStringLiteral("count=%1").arg(dataFileBytes >> 20),
+                                          QStringLiteral("conv=fsync")});
+        return done ? secondsSince(start) : -1.0;
+    };
+    if (prepare() < 0) { // the size of the data file, for dd
+        state.SkipWithError("the preparation failed");
+        return;
+    }
+    double preparationSeconds = 0;
+    double toolSeconds = 0;
+    bool toolsFirst = false;
+    for (auto _ : state) {
+        // The order alternates, so neither side always meets the other's leftovers.
+        const double reference0 = toolsFirst ? tools() : 0.0;
+        const double ours = prepare();
+        const double reference = toolsFirst ? reference0 : tools();
+        toolsFirst = !toolsFirst;
+        if (ours < 0 || reference < 0) {
+            state.SkipWithError("the preparation or a tool failed");
+            return;
+        }
+        state.SetIterationTime(ours);
+        preparationSeconds += ours;
+        toolSeconds += reference;
+    }
+    state.counters["tools_ms"] = toolSeconds * 1000 / double(state.iterations());
+    state.counters["ratio"] = toolSeconds / preparationSeconds;
+}
+
 BENCHMARK(BM_PreparationWriteAgainstDd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_PreparationAgainstTools)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 
