@@ -238,13 +238,19 @@ void BM_TransferGigabyteBlock(benchmark::State &state)
     measureTransfer(state, writeGigabyteBlock);
 }
 
-void BM_MapOfOneSectorBlocks(benchmark::State &state)
+// The card map of the card that writeCard makes.
+void measureMap(benchmark::State &state, void (*writeCard)(const QString &))
 {
     QTemporaryDir dir;
     const QString card = dir.filePath(QStringLiteral("card"));
     QDir().mkpath(card);
-    writeOneSectorBlocks(card + QStringLiteral("/TH_Data.bin"));
+    writeCard(card + QStringLiteral("/TH_Data.bin"));
     measure(state, folderOptions(dir) + QStringList{QStringLiteral("map"), card}, [] {});
+}
+
+void BM_MapOfOneSectorBlocks(benchmark::State &state)
+{
+    measureMap(state, writeOneSectorBlocks);
 }
 
 // The warehouse card, written once for the benchmarks that use it.
@@ -263,11 +269,7 @@ void BM_TransferWarehouseCard(benchmark::State &state)
 
 void BM_MapOfWarehouseCard(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString card = dir.filePath(QStringLiteral("card"));
-    QDir().mkpath(card);
-    writeWarehouseCard(card + QStringLiteral("/TH_Data.bin"));
-    measure(state, folderOptions(dir) + QStringList{QStringLiteral("map"), card}, [] {});
+    measureMap(state, writeWarehouseCard);
 }
 
 // The logbook of the last 70 days of the warehouse card's first instrument,

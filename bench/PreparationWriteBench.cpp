@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -96,6 +97,18 @@ public:
     const char *error = nullptr;
 };
 
+// Runs ours and the reference, the order alternating from call to call, so
+// neither side always meets the other's leftovers; gives both times.
+template<typename Ours, typename Reference>
+std::pair<double, double> runInTurn(bool &referenceFirst, Ours ours, Reference reference)
+{
+    const double before = referenceFirst ? reference() : 0.0;
+    const double mine = ours();
+    const double after = referenceFirst ? before : reference();
+    referenceFirst = !referenceFirst;
+    return {mine, after};
+}
+
 void BM_PreparationWriteAgainstDd(benchmark::State &state)
 {
     static LoopCard card;
@@ -130,11 +143,7 @@ void BM_PreparationWriteAgainstDd(benchmark::State &state)
     };
     bool ddFirst = false;
     for (auto _ : state) {
-        // The order alternates, so neither side always meets the other's leftovers.
-        const double reference0 = ddFirst ? runDd() : 0.0;
-        const double ours = writeDataFile();
-        const double reference = ddFirst ? reference0 : runDd();
-        ddFirst = !ddFirst;
+        const auto [ours, reference] = runInTurn(ddFirst, writeDataFile, runDd);
         if (reference < 0) {
             state.SkipWithError("dd failed");
             return;
@@ -195,11 +204,7 @@ void BM_PreparationAgainstTools(benchmark::State &state)
     double toolSeconds = 0;
     bool toolsFirst = false;
     for (auto _ : state) {
-        // The order alternates, so neither side always meets the other's leftovers.
-        const double reference0 = toolsFirst ? tools() : 0.0;
-        const double ours = prepare();
-        const double reference = toolsFirst ? reference0 : tools();
-        toolsFirst = !toolsFirst;
+        const auto [ours, reference] = runInTurn(toolsFirst, prepare, tools);
         if (ours < 0 || reference < 0) {
             state.SkipWithError("the preparation or a tool failed");
             return;
