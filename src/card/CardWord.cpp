@@ -1,10 +1,5 @@
 #include "card/CardWord.h"
 
-#include <QtEndian>
-
-#include <array>
-#include <cstring>
-
 namespace th {
 
 namespace {
@@ -47,10 +42,10 @@ DeviceMinute ServiceWord::deviceMinute() const
 
 std::uint64_t record2Int64(const Word48 &word)
 {
-    // The six bytes as the low end of a big-endian 64-bit number: one load, no loop.
-    std::array<std::uint8_t, 8> bytes{};
-    std::memcpy(bytes.data() + 2, word.data(), word.size());
-    return qFromBigEndian<std::uint64_t>(bytes.data());
+    std::uint64_t w = 0;
+    for (const std::uint8_t b : word)
+        w = (w << 8) | b;
+    return w;
 }
 
 int wordKind(const Word48 &word)

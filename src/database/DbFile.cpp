@@ -145,13 +145,6 @@ qint64 growOpenFile(PosixFile &file, DeviceMinute maxMinute)
     return added;
 }
 
-// A block whose slots and copy take this many bytes has its pages sent to the disk at
-// once, so that the disk writes them while the next block is read; smaller
-// ones wait for the flush, which would otherwise write some pages twice. The
-// first page, which every block's last write time changes, always waits.
-constexpr qint64 kWritebackStart = qint64(1) << 20;
-constexpr qint64 kWritebackFrom = 4096;
-
 qint64 copyOffset(DeviceMinute maxMinute)
 {
     return dbfile::kHeaderSize + dbfile::kRecordSize * static_cast<qint64>(maxMinute);
@@ -274,8 +267,6 @@ int DbFile::writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceM
     writeTime(file, lastWriteTime, m_lockWait);
     if (flush == Flush::Now)
         file.sync();
-    else if (2 * copied * dbfile::kRecordSize >= kWritebackStart)
-        file.startWriteback(kWritebackFrom);
     return written;
 }
 

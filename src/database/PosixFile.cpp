@@ -234,11 +234,6 @@ void PosixFile::sync()
         fail(QStringLiteral("Ошибка записи в файл базы данных"), errno);
 }
 
-void PosixFile::startWriteback(qint64 offset)
-{
-    ::sync_file_range(m_fd, offset, 0, SYNC_FILE_RANGE_WRITE);
-}
-
 void PosixFile::syncFolderOf(const QString &path)
 {
     const QByteArray folder = nativePath(QFileInfo(path).absolutePath());

@@ -46,10 +46,6 @@ public:
     void extendTo(qint64 newSize);
     // Flushes written data to disk.
     void sync();
-    // Starts writing the file's changed pages from offset on to disk without
-    // waiting for them, so that the sync() after more work finds them
-    // written. Makes nothing durable by itself; errors are left to that sync().
-    void startWriteback(qint64 offset);
     // Gives a new file (Mode::NewBeside) its path, only when no file has that
     // path: a hard link, which fails on an existing name on every file system
     // that has hard links (network shares too), else a rename that does not
