@@ -68,7 +68,8 @@ double ChartGeometry::xOf(DeviceMinute minute) const
 {
     if (columns.isDense())
         return layout.plotLeft() + columns.columnOf(minute) + 0.5;
-    const double minuteWidth = static_cast<double>(columns.width()) / std::max<std::int64_t>(columns.span().minutes(), 1);
+    const double minuteWidth = static_cast<double>(columns.width())
+                               / static_cast<double>(std::max<std::int64_t>(columns.span().minutes(), 1));
     return layout.plotLeft() + columns.xOf(minute) + minuteWidth / 2;
 }
 
