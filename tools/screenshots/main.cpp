@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     }
     th::applyProgramLocale();
     QTranslator translator;
-    th::installQtTranslation(app, translator);
+    th::installQtTranslation(translator);
 
     const th::SystemClock clock;
     th::screenshots::AnsweringDialogs dialogs;
