@@ -21,7 +21,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 3) {
         QTextStream(stderr) << "usage: thscreenshots CARD_FOLDER OUTPUT_FOLDER SETTINGS_FILE" << Qt::endl;
         return 2;
