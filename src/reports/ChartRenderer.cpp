@@ -268,7 +268,7 @@ void ChartRenderer::paintCurve(QPainter &painter, const ChartGeometry &g, RangeK
         const std::vector<ColumnExtent> columns = m_series.columns(side, kind, g.columns);
         QVector<QLine> lines;
         QVector<QPoint> points;
-        lines.reserve(static_cast<qsizetype>(2 * columns.size()));
+        lines.reserve(2 * static_cast<qsizetype>(columns.size()));
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const ColumnExtent &col = columns[c];
             const int x = g.layout.plotLeft() + static_cast<int>(c);
