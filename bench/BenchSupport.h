@@ -55,12 +55,12 @@ inline double writeAndReadSequentially(const QString &path, const QByteArray &by
     const QByteArray name = QFile::encodeName(path);
     const auto start = Clock::now();
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(fd) != 0)
+    if (fd < 0 || ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
         std::abort();
     ::close(fd);
     fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (fd < 0 || ::read(fd, back.data(), back.size()) != back.size())
+    if (fd < 0 || ::read(fd, back.data(), static_cast<size_t>(back.size())) != back.size())
         std::abort();
     ::close(fd);
     benchmark::DoNotOptimize(back.data());

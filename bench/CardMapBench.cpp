@@ -42,7 +42,7 @@ QByteArray cardBytes(int blocks, int wordsPerBlock)
     const QList<th::Word48> words(wordsPerBlock, th::encodeMeasurement({456, 215, 523, 198, true}));
     for (int i = 0; i < blocks; ++i) {
         th::BlockHeader h = th::blockHeaderFor(wordsPerBlock);
-        h.recordedFlag = i % 2;
+        h.recordedFlag = static_cast<std::uint8_t>(i % 2);
         h.instrument.numberField =
             th::encodeNumberField(i % 3 ? QStringLiteral("TH-01_____001234") : QStringLiteral("TH-02_____005678"));
         h.instrument.productionDate = th::encodeBcdDate(QDate(2023, 5, 1));

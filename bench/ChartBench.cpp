@@ -157,7 +157,7 @@ double drawEveryMinute(QImage &image, const th::ChartSeries &series, th::MinuteS
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::white);
     const th::MinuteReadings &r = series.readings();
-    const double xScale = static_cast<double>(image.width()) / span.minutes();
+    const double xScale = static_cast<double>(image.width()) / static_cast<double>(span.minutes());
     const double yScale = image.height() / 2 / 1000.0;
     for (th::SensorSide side : {th::SensorSide::Internal, th::SensorSide::External}) {
         for (th::RangeKind kind : {th::RangeKind::Temperature, th::RangeKind::Humidity}) {
@@ -165,7 +165,8 @@ double drawEveryMinute(QImage &image, const th::ChartSeries &series, th::MinuteS
             line.reserve(static_cast<qsizetype>(span.minutes()));
             for (std::int64_t i = r.indexOf(span.first); i < r.indexOf(span.end); ++i) {
                 if (r.present(i))
-                    line.append(QPointF((i - r.indexOf(span.first)) * xScale, r.value(side, kind, i) * yScale));
+                    line.append(QPointF(static_cast<double>(i - r.indexOf(span.first)) * xScale,
+                                        r.value(side, kind, i) * yScale));
             }
             painter.setPen(Qt::red);
             painter.drawPolyline(line);
@@ -230,9 +231,9 @@ void BM_ChartYearMemory(benchmark::State &state)
         const long before = residentKilobytes();
         window.open({yearFile(), QStringLiteral("TH-01_____001234"), th::SensorChoice::Both, kFirstDay, kLastDay});
         QApplication::processEvents();
-        state.counters["rss_growth_MB"] = (residentKilobytes() - before) / 1024.0;
+        state.counters["rss_growth_MB"] = static_cast<double>(residentKilobytes() - before) / 1024.0;
         const th::ChartSeries series = th::ChartSeries::load(yearFile(), year());
-        state.counters["series_MB"] = series.bytesHeld() / kMegabyte;
+        state.counters["series_MB"] = static_cast<double>(series.bytesHeld()) / kMegabyte;
         state.counters["records_MB"] = th::dbfile::kRecordSize * kYearMinutes / kMegabyte;
     }
 }

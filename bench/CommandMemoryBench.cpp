@@ -170,7 +170,7 @@ void writeOneSectorBlocks(const QString &path)
     QByteArray run;
     for (int i = 0; i < kMapBlocks; ++i) {
         th::BlockHeader h = th::blockHeaderFor(0);
-        h.recordedFlag = i % 2;
+        h.recordedFlag = static_cast<std::uint8_t>(i % 2);
         h.instrument.numberField =
             th::encodeNumberField(i % 3 ? QStringLiteral("TH-01_____001234") : QStringLiteral("TH-02_____005678"));
         h.instrument.productionDate = th::encodeBcdDate(QDate(2023, 5, 1));

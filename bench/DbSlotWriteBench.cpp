@@ -96,7 +96,7 @@ void BM_YearOfReadingsIntoNewFile(benchmark::State &state)
         referenceSeconds += reference;
     }
     state.SetBytesProcessed(state.iterations() * sameBytes.size());
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
+    state.counters["reference_ms"] = referenceSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = slotSeconds / referenceSeconds;
 }
 

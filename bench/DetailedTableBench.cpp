@@ -36,7 +36,7 @@ double readDayBytes(const QString &path, qint64 offset)
     const auto start = Clock::now();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     QByteArray bytes(kTableLines * th::dbfile::kRecordSize, Qt::Uninitialized);
-    if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), offset) != bytes.size())
+    if (fd < 0 || ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), offset) != bytes.size())
         std::abort();
     ::close(fd);
     benchmark::DoNotOptimize(bytes.data());
@@ -65,7 +65,7 @@ void BM_DayTableOf1440Readings(benchmark::State &state)
     if (lines != kTableLines)
         state.SkipWithError("the table does not have 1441 lines");
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
+    state.counters["reference_ms"] = referenceSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = tableSeconds / referenceSeconds;
 }
 

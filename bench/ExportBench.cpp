@@ -49,7 +49,7 @@ void runExport(benchmark::State &state, th::ExportFormat format, const QString &
         state.SkipWithError("the export did not write a row for every minute");
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["reference_ms"] = readSeconds * 1000 / state.iterations();
+    state.counters["reference_ms"] = readSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = exportSeconds / readSeconds;
     state.counters["write_ratio"] = exportSeconds / writeSeconds;
 }

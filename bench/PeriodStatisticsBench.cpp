@@ -35,7 +35,7 @@ void BM_StatisticsOfAYear(benchmark::State &state)
     if (readings != qint64(bench::kDaysPerYear) * th::kMinutesPerDay)
         state.SkipWithError("the statistics did not find a reading in every minute");
     state.counters["readings"] = static_cast<double>(readings);
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
+    state.counters["reference_ms"] = referenceSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = statisticsSeconds / referenceSeconds;
 }
 

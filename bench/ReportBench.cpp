@@ -53,7 +53,7 @@ void runReport(benchmark::State &state, int days, Report report)
         for (const QString &f : files)
             QFile::remove(f);
     }
-    state.counters["reference_ms"] = referenceSeconds * 1000 / state.iterations();
+    state.counters["reference_ms"] = referenceSeconds * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = reportSeconds / referenceSeconds;
 }
 

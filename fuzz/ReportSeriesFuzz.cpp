@@ -31,6 +31,8 @@ void scaleSeries(const th::MinuteSeries &series)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     th::fuzz::FuzzInput input(data, size);
+    // The byte read as signed on purpose: -128..127 days either way.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse)
     const int dayOffset = static_cast<std::int8_t>(input.byte());
     const int days = input.byte() % 4;
     const bool internalSensor = input.byte() & 1;

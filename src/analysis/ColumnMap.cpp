@@ -35,7 +35,7 @@ int ColumnMap::columnOf(DeviceMinute minute) const
 double ColumnMap::xOf(DeviceMinute minute) const
 {
     const std::int64_t length = std::max<std::int64_t>(m_span.minutes(), 1);
-    return static_cast<double>(std::int64_t(minute) - m_span.first) * m_width / length;
+    return static_cast<double>(std::int64_t(minute) - m_span.first) * m_width / static_cast<double>(length);
 }
 
 std::optional<DeviceMinute> ColumnMap::minuteAt(double x) const
@@ -43,7 +43,7 @@ std::optional<DeviceMinute> ColumnMap::minuteAt(double x) const
     if (!(x >= 0 && x < m_width) || m_span.isEmpty())
         return std::nullopt;
     if (!isDense()) {
-        const auto d = static_cast<std::int64_t>(std::floor(x * m_span.minutes() / m_width));
+        const auto d = static_cast<std::int64_t>(std::floor(x * static_cast<double>(m_span.minutes()) / m_width));
         return m_span.first + static_cast<DeviceMinute>(std::min(d, m_span.minutes() - 1));
     }
     // A column holds several minutes: its first one stands for it.

@@ -16,7 +16,7 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kSeparator = ';';
 constexpr char kDecimalComma = ',';
 constexpr char kLineEnd[] = "\r\n";
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = qsizetype{64} * 1024;
 
 // Writes whole chunks of rows to the device.
 class CsvSink

@@ -51,7 +51,7 @@ struct PeriodStatistics
     std::vector<Gap> gaps;
 
     // readings / minutes.
-    double coverage() const { return minutes > 0 ? static_cast<double>(readings) / minutes : 0.0; }
+    double coverage() const { return minutes > 0 ? static_cast<double>(readings) / static_cast<double>(minutes) : 0.0; }
     const QuantityStatistics &of(RangeKind kind) const
     {
         return kind == RangeKind::Temperature ? temperature : humidity;

@@ -22,7 +22,7 @@ void printLines(QTextStream &stream, const QStringList &lines)
 QString cardArgument(CommandContext &context)
 {
     CommandArguments args(context.arguments);
-    const QString card = args.positional(QStringLiteral("CARD"));
+    QString card = args.positional(QStringLiteral("CARD"));
     args.finish();
     return card;
 }

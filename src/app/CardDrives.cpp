@@ -105,7 +105,7 @@ DriveEntry preparedCardEntry(const QString &device, const QStringList &namedDevi
 QString cardDataFile(const QString &card)
 {
     const DriveEntry entry = cardEntry(card);
-    const QString path = data_file_header::dataFilePath(entry);
+    QString path = data_file_header::dataFilePath(entry);
     if (path.isEmpty())
         throw FileError(QStringLiteral("Карта %1 не смонтирована: файл %2 недоступен")
                             .arg(entry.device, data_file_header::kFileName));

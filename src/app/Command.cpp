@@ -126,7 +126,7 @@ QDate requiredDateOption(CommandArguments &args, const QString &name)
 
 std::optional<QString> choiceOption(CommandArguments &args, const QString &name, const QStringList &choices)
 {
-    const auto value = args.option(name);
+    auto value = args.option(name);
     if (value && !choices.contains(*value)) {
         const QString expected = choices.size() < 2
                                      ? choices.join(QString())

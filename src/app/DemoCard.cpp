@@ -21,7 +21,7 @@ QString DemoCard::folder()
 
 QString DemoCard::ensure(const Clock &clock)
 {
-    const QString dir = folder();
+    QString dir = folder();
     const QString path = QDir(dir).filePath(QString::fromLatin1(cardfile::kFileName));
     // A demo card already there keeps what was done with it (recorded flags).
     if (QFileInfo(path).isFile())

@@ -17,7 +17,7 @@ class IniFile
 {
 public:
     // Far above any settings file the program writes (a few KiB).
-    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+    static constexpr qint64 kMaxFileSize = qint64{1024} * 1024;
 
     explicit IniFile(QString fileName);
 

@@ -60,7 +60,7 @@ void ensurePdfFolder(const QString &pdfDir)
 QString viewerProgram(const CommandContext &context)
 {
     const Settings settings(context.settingsFile());
-    const QString stored = settings.isStored(Setting::ViewerPath) ? settings.text(Setting::ViewerPath) : QString();
+    QString stored = settings.isStored(Setting::ViewerPath) ? settings.text(Setting::ViewerPath) : QString();
     const QString searchPath = qEnvironmentVariable("PATH");
     const QString problem = viewerStartProblem(stored, searchPath);
     if (problem.isEmpty())

@@ -88,8 +88,8 @@ CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
 
     // One look at the data folder per instrument and build.
     QHash<QString, bool> registered;
-    for (WalkedBlock &walked : walk.blocks) {
-        CardMapBlock block{std::move(walked)};
+    for (const WalkedBlock &walked : walk.blocks) {
+        CardMapBlock block{walked};
         const QString number = block.walked.header.instrument.numberString();
         map.thNumberString = number;
         if (!block.walked.header.isRecorded()) {
@@ -103,7 +103,7 @@ CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
             block.stateIndex = CardMapNode::kUnregisteredImage;
             map.newBlocks = true;
         }
-        map.blocks.append(std::move(block));
+        map.blocks.append(block);
     }
     return map;
 }

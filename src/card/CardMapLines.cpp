@@ -20,7 +20,7 @@ QString stateSuffix(int stateIndex)
 
 void appendLines(QStringList &lines, const CardMapNode &node, int level)
 {
-    lines << QString(level * kIndentPerLevel, u' ') + node.text + stateSuffix(node.stateIndex);
+    lines << QString(qsizetype{level} * kIndentPerLevel, u' ') + node.text + stateSuffix(node.stateIndex);
     for (const CardMapNode &child : node.children)
         appendLines(lines, child, level + 1);
 }

@@ -36,7 +36,7 @@ class CardSimulator
 public:
     // Internal: 15-25 °C, 40-60 %; external: 2-8 °C, 30-50 %.
     static constexpr std::uint16_t kRanges = 0x3164;
-    static constexpr qint64 kFileGranule = 1024 * 1024;
+    static constexpr qint64 kFileGranule = qint64{1024} * 1024;
 
     explicit CardSimulator(SimulationOptions options);
 

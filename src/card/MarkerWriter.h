@@ -21,12 +21,12 @@ constexpr std::uint32_t kMarkerScanSectors = 20000;
 std::uint32_t markerScanLastSector(const SectorBuffer &bootSector);
 
 // Finds the card data file's header sector among volume sectors 0 to
-// lastScannedSector (by default markerScanLastSector of the volume) and writes
+// scanLimit (by default markerScanLastSector of the volume) and writes
 // the marker sector naming it and its end (recordedBlocks pieces on). Returns
 // the information memo line, or nothing when no marker was written (the user
 // has been told why).
 std::optional<QString> markSectors(CardVolume &volume,
-                                   std::optional<std::uint32_t> lastScannedSector = std::nullopt);
+                                   std::optional<std::uint32_t> scanLimit = std::nullopt);
 
 // Overwrites the marker sector with zeros; true when written.
 bool unMarkSectors(CardVolume &volume);

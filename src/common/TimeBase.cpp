@@ -92,7 +92,7 @@ QDate minuteDay(DeviceMinute m)
 QDateTime minuteDateTime(DeviceMinute m)
 {
     constexpr int kSecondsPerMinute = 60;
-    return QDateTime(minuteDay(m), QTime(0, 0).addSecs(qint64(m % kMinutesPerDay) * kSecondsPerMinute));
+    return QDateTime(minuteDay(m), QTime(0, 0).addSecs(static_cast<int>(m % kMinutesPerDay) * kSecondsPerMinute));
 }
 
 QDate bcdToDate(const BcdDate &bcd)

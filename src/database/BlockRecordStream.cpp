@@ -82,7 +82,7 @@ std::span<const MinuteRecord> BlockRecordStream::next()
         for (qint64 s = 0; s < count; ++s) {
             // The run holds whole sectors, so the words are taken without bounds checks.
             const char *words = m_sectors.constData() + s * kSectorSize + kDataPrefixSize;
-            for (int k = 0; k < kWordsPerSector; ++k) {
+            for (qint64 k = 0; k < kWordsPerSector; ++k) {
                 Word48 word;
                 std::memcpy(word.data(), words + k * kWordSize, kWordSize);
                 take(word);

@@ -31,7 +31,7 @@ public:
     std::optional<MinuteRecord> next();
 
 private:
-    static constexpr qint64 kBufferSize = 32 * 1024;
+    static constexpr qint64 kBufferSize = qint64{32} * 1024;
     static constexpr qint64 kPastEnd = -1;
 
     PosixFile m_file;

@@ -47,7 +47,7 @@ QString viewerChooserFolder(const QString &viewerPath, const QString &fallback)
 {
     const qsizetype slash = viewerPath.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0) {
-        const QString folder = slash == 0 ? QStringLiteral("/") : viewerPath.left(slash);
+        QString folder = slash == 0 ? QStringLiteral("/") : viewerPath.left(slash);
         if (QFileInfo(folder).isDir())
             return folder;
     }

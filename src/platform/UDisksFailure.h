@@ -26,7 +26,7 @@ struct UDisksFailure
     bool busy() const;
 
     // What the user reads: the action, the card and why.
-    QString text(UDisksAction action, const QString &card) const;
+    QString text(UDisksAction what, const QString &card) const;
 };
 
 } // namespace th

@@ -61,6 +61,7 @@ bool ViewerProcess::start(const QString &program, const QStringList &arguments)
     for (const QString &argument : arguments)
         encoded.push_back(argument.toLocal8Bit());
     std::vector<char *> argv;
+    argv.reserve(encoded.size() + 1);
     for (QByteArray &bytes : encoded)
         argv.push_back(bytes.data());
     argv.push_back(nullptr);

@@ -28,10 +28,10 @@ void ChartNavigation::zoom(double factor, double anchor)
 {
     anchor = std::clamp(anchor, 0.0, 1.0);
     const std::int64_t length = m_visible.minutes();
-    const double anchorMinute = m_visible.first + anchor * length;
-    const auto newLength = static_cast<std::int64_t>(std::llround(length * factor));
+    const double anchorMinute = m_visible.first + anchor * static_cast<double>(length);
+    const auto newLength = static_cast<std::int64_t>(std::llround(static_cast<double>(length) * factor));
     const std::int64_t placed = std::clamp(newLength, std::min(kMinimumSpan, m_period.minutes()), m_period.minutes());
-    place(std::llround(anchorMinute - anchor * placed), placed);
+    place(std::llround(anchorMinute - anchor * static_cast<double>(placed)), placed);
 }
 
 void ChartNavigation::pan(std::int64_t minutes)

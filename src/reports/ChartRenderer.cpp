@@ -68,7 +68,8 @@ double ChartGeometry::xOf(DeviceMinute minute) const
 {
     if (columns.isDense())
         return layout.plotLeft() + columns.columnOf(minute) + 0.5;
-    const double minuteWidth = static_cast<double>(columns.width()) / std::max<std::int64_t>(columns.span().minutes(), 1);
+    const double minuteWidth = static_cast<double>(columns.width())
+                               / static_cast<double>(std::max<std::int64_t>(columns.span().minutes(), 1));
     return layout.plotLeft() + columns.xOf(minute) + minuteWidth / 2;
 }
 
@@ -267,7 +268,7 @@ void ChartRenderer::paintCurve(QPainter &painter, const ChartGeometry &g, RangeK
         const std::vector<ColumnExtent> columns = m_series.columns(side, kind, g.columns);
         QVector<QLine> lines;
         QVector<QPoint> points;
-        lines.reserve(static_cast<qsizetype>(2 * columns.size()));
+        lines.reserve(2 * static_cast<qsizetype>(columns.size()));
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const ColumnExtent &col = columns[c];
             const int x = g.layout.plotLeft() + static_cast<int>(c);

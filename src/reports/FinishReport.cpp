@@ -10,7 +10,7 @@ namespace th {
 QString finishReport(std::unique_ptr<ReportDocument> document, ReportOutput &output, bool newWindow,
                      UserDialogs &dialogs)
 {
-    const QString fileName = document->fileName();
+    QString fileName = document->fileName();
     saveReportDocument(std::move(document));
     output.createdFiles.append(fileName);
     if (!output.viewers)

@@ -104,12 +104,13 @@ std::vector<double> resampleSeries(const std::vector<double> &series, int n)
         if (s.k >= 1) {
             columns[static_cast<std::size_t>(i)] =
                 s.ia == s.ib ? at(series, s.ia)
-                             : ((s.ib - s.a) * at(series, s.ia) + (s.b - s.ib) * at(series, s.ib)) * s.k;
+                             : ((static_cast<double>(s.ib) - s.a) * at(series, s.ia)
+                                + (s.b - static_cast<double>(s.ib)) * at(series, s.ib)) * s.k;
         } else {
-            double sum = (s.ia + 1 - s.a) * at(series, s.ia);
+            double sum = (static_cast<double>(s.ia + 1) - s.a) * at(series, s.ia);
             for (long long m = s.ia + 1; m < s.ib; ++m)
                 sum += at(series, m);
-            sum += (s.b - s.ib) * at(series, s.ib);
+            sum += (s.b - static_cast<double>(s.ib)) * at(series, s.ib);
             columns[static_cast<std::size_t>(i)] = sum * s.k;
         }
     }

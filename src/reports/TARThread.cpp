@@ -8,7 +8,7 @@ namespace th {
 TARThread::TARThread(QString arPath, QString pdfFile, bool newWindow)
     : fARPath(std::move(arPath))
     , fPdfFile(std::move(pdfFile))
-    , newWindow(newWindow)
+    , fNewWindow(newWindow)
 {
 }
 
@@ -37,7 +37,7 @@ TARThread::~TARThread()
 
 void TARThread::Execute(const std::shared_ptr<ViewerList> &list)
 {
-    if (m_process.start(fARPath, viewerArguments(fARPath, fPdfFile, newWindow))) {
+    if (m_process.start(fARPath, viewerArguments(fARPath, fPdfFile, fNewWindow))) {
         list->add(shared_from_this());
         m_process.waitForEnd();
     }

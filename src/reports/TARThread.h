@@ -41,7 +41,7 @@ private:
 
     const QString fARPath;
     const QString fPdfFile;
-    const bool newWindow;
+    const bool fNewWindow;
     ViewerProcess m_process;
     std::atomic<bool> done{false};
     std::thread m_thread;

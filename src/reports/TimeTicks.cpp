@@ -153,9 +153,10 @@ void addMonthTicks(std::vector<TimeTick> &ticks, MinuteSpan span, int count)
 
 TimeStep chooseTimeStep(const ColumnMap &map, const TextWidth &textWidth)
 {
-    const double columnsPerMinute = static_cast<double>(map.width()) / std::max<std::int64_t>(map.span().minutes(), 1);
+    const double columnsPerMinute = static_cast<double>(map.width())
+                                    / static_cast<double>(std::max<std::int64_t>(map.span().minutes(), 1));
     for (const TimeStep &step : kSteps) {
-        if (stepMinutes(step) * columnsPerMinute >= widestLabel(step.unit, textWidth) + kLabelGap)
+        if (static_cast<double>(stepMinutes(step)) * columnsPerMinute >= widestLabel(step.unit, textWidth) + kLabelGap)
             return step;
     }
     return std::end(kSteps)[-1];

@@ -10,13 +10,14 @@ RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *
     : QGroupBox(title, parent)
     , m_group(new QButtonGroup(this))
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items[i], this);
         m_group->addButton(button, i);
         m_buttons << button;
         layout->addWidget(button);
     }
+    setLayout(layout);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             emit itemIndexChanged(id);

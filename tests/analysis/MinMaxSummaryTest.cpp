@@ -39,8 +39,8 @@ TEST(MinMaxSummary, AgreesWithBruteForceOnRandomSeriesAndRuns)
         }
         const MinMaxSummary summary(values, present);
         for (int trial = 0; trial < 400; ++trial) {
-            std::int64_t a = random() % (n + 1);
-            std::int64_t b = random() % (n + 1);
+            std::int64_t a = static_cast<std::int64_t>(random() % static_cast<unsigned>(n + 1));
+            std::int64_t b = static_cast<std::int64_t>(random() % static_cast<unsigned>(n + 1));
             if (a > b)
                 std::swap(a, b);
             ASSERT_EQ(summary.extent(a, b), bruteForce(values, present, a, b)) << "n " << n << " [" << a << ", " << b << ")";

@@ -193,7 +193,7 @@ TEST(CardSimulator, ReadingsFollowDailyCycleWithFewExcursions)
     const CardSimulator simulator(options());
     const DeviceMinute begin = date2min(toDateTime(QDate(2019, 2, 9)));
     const std::uint16_t ranges = CardSimulator::kRanges;
-    for (int day = 0; day < 10; ++day) {
+    for (DeviceMinute day = 0; day < 10; ++day) {
         int outside = 0;
         for (DeviceMinute m = begin + day * 1440; m < begin + (day + 1) * 1440; ++m) {
             const Measurement r = simulator.readingAt(m);

@@ -33,8 +33,9 @@ TEST(MarkerSector, EncodesEveryFieldAtItsOffsetAndZerosElsewhere)
         }
     }
     for (std::size_t i = 0; i < kSectorSize; ++i) {
-        if (!covered[i])
+        if (!covered[i]) {
             EXPECT_EQ(sector[i], 0) << "offset " << i;
+        }
     }
 }
 

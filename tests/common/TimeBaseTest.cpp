@@ -30,7 +30,7 @@ TEST(TimeBase, MinuteTexts)
     EXPECT_EQ(dateTime2str(min2date(m - 605 + 9 * 60 + 1)), QStringLiteral("09.02.2019 09:01  "));
     // Every minute of a day converts back to its own text, without drift.
     for (int minute = 0; minute < 1440; ++minute) {
-        const QDateTime dt = fromDateTime(min2date(1500 * 1440 + minute));
+        const QDateTime dt = fromDateTime(min2date(1500 * 1440 + static_cast<DeviceMinute>(minute)));
         ASSERT_EQ(dt.time().msecsSinceStartOfDay(), minute * 60000) << minute;
     }
 }

@@ -137,4 +137,6 @@ TEST_P(PowerCutTest, EveryStateAPowerCutLeavesEndsAsAnUndisturbedRunAfterTheNext
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PowerCutTest, ::testing::ValuesIn(kOperations),
-                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char *> &caseInfo) {
+                             return std::string(caseInfo.param);
+                         });

@@ -119,10 +119,12 @@ TEST_F(DataFolderFaultTest, FullOrReadOnlyDiskStopsTheTransferAndNothingIsLost)
         ASSERT_TRUE(c.fault == Fault::DiskFull ? disk.fill() : disk.setReadOnly(true));
 
         expectFailedCleanly(transferAll(cardFile(), disk.path()), disk.path(), c.reason);
-        if (c.fileAfterwards)
+        if (c.fileAfterwards) {
             EXPECT_EQ(QFileInfo::exists(dbFile(disk.path())), *c.fileAfterwards);
-        if (c.fault == Fault::ReadOnly)
+        }
+        if (c.fault == Fault::ReadOnly) {
             EXPECT_EQ(bytesOf(dbFile(disk.path())), before);
+        }
 
         ASSERT_TRUE(c.fault == Fault::DiskFull ? disk.freeSpace() : disk.setReadOnly(false));
         expectRecovered(disk.path());

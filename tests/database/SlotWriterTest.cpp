@@ -65,7 +65,7 @@ TEST(SlotWriter, ConsecutiveMinutesGoOutInOneWrite)
         int written;
     };
     std::vector<MinuteRecord> twelveRuns;
-    for (int run = 0; run < 12; ++run)
+    for (DeviceMinute run = 0; run < 12; ++run)
         append(twelveRuns, readingsFrom(kProduction + 100'000 * run, 1440));
     std::vector<MinuteRecord> clockSetBack = readingsFrom(kProduction + 10, 20);
     append(clockSetBack, readingsFrom(kProduction + 15, 20));
@@ -98,7 +98,7 @@ TEST(SlotWriter, LeavesTheSameBytesAsRecordByRecordWrites)
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         std::vector<MinuteRecord> records;
-        DeviceMinute minute = kProduction - 3 + random() % 10;
+        DeviceMinute minute = kProduction - 3 + static_cast<DeviceMinute>(random() % 10);
         const int pieces = 1 + random() % 8;
         for (int piece = 0; piece < pieces; ++piece) {
             append(records, readingsFrom(minute, static_cast<int>(random() % 50)));
@@ -109,7 +109,7 @@ TEST(SlotWriter, LeavesTheSameBytesAsRecordByRecordWrites)
             if (random() % 25 == 0)
                 r.Rh_ext = static_cast<std::int16_t>(random()); // same minute, other reading
         }
-        const DeviceMinute last = kProduction + random() % 200;
+        const DeviceMinute last = kProduction + static_cast<DeviceMinute>(random() % 200);
         RecordingWriter out;
         SlotWriter::write(out, records, kProduction, last);
         ASSERT_EQ(out.bytes, oneByOne(records, kProduction, last));

@@ -91,7 +91,9 @@ TEST(TransferStream, MinuteAndRangeCarryOverFromSectorToSector)
     const CollectedStream stream = streamOf(wordsFrom(kStart, count));
     ASSERT_EQ(stream.records.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        ASSERT_EQ(stream.records[static_cast<std::size_t>(i)], recordOf(kStart + i, static_cast<int>(kStart) + i)) << i;
+        ASSERT_EQ(stream.records[static_cast<std::size_t>(i)],
+                  recordOf(kStart + static_cast<DeviceMinute>(i), static_cast<int>(kStart) + i))
+            << i;
     EXPECT_EQ(stream.maxMinute, kStart + count - 1);
 }
 

@@ -158,8 +158,9 @@ TEST_F(TransferTest, NewInstrumentIsRegisteredAndItsBlockWrittenByteForByte)
     EXPECT_EQ(bytes.size(), grownTo);
     QByteArray expected(grownTo, '\0');
     expected.replace(0, 512, bytes.left(512));
-    const QByteArray three = recordBytes(kStart, kStart) + recordBytes(kStart + 1, kStart + 1)
-                             + recordBytes(kStart + 2, kStart + 2);
+    const QByteArray three = recordBytes(kStart, static_cast<int>(kStart))
+                             + recordBytes(kStart + 1, static_cast<int>(kStart + 1))
+                             + recordBytes(kStart + 2, static_cast<int>(kStart + 2));
     expected.replace(slotOf(kStart), three.size(), three);
     expected.replace(512 + 16 * static_cast<qint64>(maxMinute), three.size(), three); // transfer copy
     EXPECT_TRUE(bytes == expected);
@@ -201,16 +202,16 @@ TEST_F(TransferTest, SlotsFromTheProductionMinuteUpToMidnightTomorrow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray slot = bytes.mid(slotOf(c.minute), 16);
-        EXPECT_EQ(slot, c.placed ? recordBytes(c.minute, c.minute) : QByteArray(16, '\0'));
+        EXPECT_EQ(slot, c.placed ? recordBytes(c.minute, static_cast<int>(c.minute)) : QByteArray(16, '\0'));
         // A placed reading is in the transfer copy of its block; a refused one
         // has no copy out at its own minute, so the file does not grow for it.
         const QByteArray copy = bytes.mid(512 + 16 * static_cast<qint64>(c.minute), 16);
         if (c.placed)
-            EXPECT_EQ(copy, recordBytes(c.minute, c.minute));
+            EXPECT_EQ(copy, recordBytes(c.minute, static_cast<int>(c.minute)));
         else
             EXPECT_EQ(copy.count('\0'), copy.size());
     }
-    EXPECT_EQ(bytes.mid(512, 16), recordBytes(kProduction, kProduction));
+    EXPECT_EQ(bytes.mid(512, 16), recordBytes(kProduction, static_cast<int>(kProduction)));
 }
 
 TEST_F(TransferTest, ReadingsLeftOutAreToldPerBlockAndAllBlocksBringsTheLateOnesInOnceTheClockIsRight)
@@ -342,7 +343,7 @@ TEST_F(TransferTest, AllRecordedGivesNoNewBlocksAndAllBlocksTakesThemWithoutAski
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(progress.visited, (QList<int>{1, 2}));
     EXPECT_EQ(progress.lines.last(), QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 2."));
-    EXPECT_EQ(db().mid(slotOf(kStart + 10), 16), recordBytes(kStart + 10, kStart + 10));
+    EXPECT_EQ(db().mid(slotOf(kStart + 10), 16), recordBytes(kStart + 10, static_cast<int>(kStart + 10)));
     EXPECT_EQ(folders.recordedFlag(a), 1);
     EXPECT_EQ(folders.recordedFlag(b), 1);
 }
@@ -398,7 +399,7 @@ TEST_F(TransferTest, SelectedBlockAsksBeforeOverwritingARecordedBlock)
 
     dialogs.answers = {true};
     transfer().writeSelectedBlockToDB(blocks.first());
-    EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, kStart));
+    EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, static_cast<int>(kStart)));
     EXPECT_EQ(progress.lines.at(1), QStringLiteral("Начата запись блока №1"));
     EXPECT_EQ(folders.recordedFlag(sector), 1);
     EXPECT_EQ(progress.lines.size(), 5); // no closing lines of a run
@@ -543,7 +544,7 @@ TEST_F(TransferTest, BlocksBeforeAFailedOneAreFlushedMarkedAndShown)
     EXPECT_EQ(folders.recordedFlag(good), 1);
     EXPECT_EQ(folders.recordedFlag(bad), 0);
     EXPECT_EQ(folders.recordedFlag(after), 0);
-    EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, kStart));
+    EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, static_cast<int>(kStart)));
     EXPECT_EQ(progress.lines, (QStringList{QStringLiteral(" "), QStringLiteral("Начата запись блока №1"),
                                            progress.lines.value(2), QStringLiteral("Блок успешно записан"),
                                            QStringLiteral(" "), QStringLiteral(" "),

@@ -27,7 +27,7 @@ constexpr std::uint16_t kTestRanges = 0x3164;
 inline DeviceMinute minuteOf(const QDate &date, int hour = 0, int minute = 0)
 {
     const qint64 days = date.toJulianDay() - QDate(2015, 1, 1).toJulianDay();
-    return static_cast<DeviceMinute>(days * kMinutesPerDay + hour * 60 + minute);
+    return static_cast<DeviceMinute>(days * kMinutesPerDay + qint64{hour} * 60 + minute);
 }
 
 // A time-setting word (kind 2) or range-setting word (kind 3) for a minute.
@@ -143,7 +143,7 @@ public:
     {
         QFile file(cardFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QByteArray bytes = builder.bytes(64 * cardfile::kSectorSize);
+        const QByteArray bytes = builder.bytes(qint64{64} * cardfile::kSectorSize);
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 

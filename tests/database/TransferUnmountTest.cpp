@@ -40,8 +40,9 @@ TEST(TransferUnmountTest, CardUnmountedAfterTheFirstBlockKeepsEveryBlockUnrecord
 
     HookedProgress progress;
     progress.afterBlock = [&](int number) {
-        if (number == 1)
+        if (number == 1) {
             EXPECT_TRUE(card.unmount());
+        }
     };
     const QString error = transferAll(cardFile, data.path(), progress);
 

@@ -107,7 +107,7 @@ TEST_F(ChartImageTest, GapBreaksTheLineWhenMinutesSpanSeveralColumns)
     // Minutes 390 to 469 on 320 columns: four columns a minute.
     const QImage image = render(minutesFrom(kChartStart + 390, 80), 320);
     const int left = geometry.layout.plotLeft();
-    const auto middleOf = [&](int minute) { return static_cast<int>(geometry.xOf(kChartStart + minute)); };
+    const auto middleOf = [&](DeviceMinute minute) { return static_cast<int>(geometry.xOf(kChartStart + minute)); };
     EXPECT_GT(redRowsAt(image, middleOf(395)), 0);
     EXPECT_GT(redRowsAt(image, middleOf(455)), 0);
     // No line is drawn across the gap, from a little after the last reading to a little before the next.

@@ -46,7 +46,7 @@ TEST(ChartTexts, StatisticsRowsSayWhenASpanHasNoReading)
     EXPECT_EQ(empty[0].value, QStringLiteral("0 из 1\u00A0440"));
     EXPECT_EQ(empty[1].label, QStringLiteral("Пропуски"));
     EXPECT_EQ(empty[1].value, QStringLiteral("нет"));
-    for (std::size_t row : {2, 3, 4, 5, 7, 8, 9})
+    for (const std::size_t row : {2u, 3u, 4u, 5u, 7u, 8u, 9u})
         EXPECT_EQ(empty[row].value, QStringLiteral("—")) << empty[row].label.toStdString();
 
     s.readings = 1440;

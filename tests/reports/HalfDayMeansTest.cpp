@@ -106,8 +106,8 @@ TEST_P(HalfDayMeansTest, FillsEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HalfDayMeansTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MeansCase> &info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<MeansCase> &caseInfo) {
+                             std::string name = caseInfo.param.name;
                              for (char &ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

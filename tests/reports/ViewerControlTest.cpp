@@ -220,7 +220,7 @@ TEST_F(ViewerControlTest, CloseAllViewersEndsOpenViewersAndTheirHelpers)
         }
         return true;
     }));
-    for (const QString name : {QStringLiteral("first"), QStringLiteral("second")}) {
+    for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(processGone(notedPid(name, QStringLiteral(".shell"))));
         EXPECT_TRUE(eventually([&] { return processGone(notedPid(name, QStringLiteral(".helper"))); }));

@@ -70,7 +70,7 @@ bool LoopFileSystem::fill()
     const QByteArray chunk(kFillChunk, 'x');
     int error = 0;
     for (;;) {
-        const ssize_t n = ::write(fd, chunk.constData(), chunk.size());
+        const ssize_t n = ::write(fd, chunk.constData(), static_cast<size_t>(chunk.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

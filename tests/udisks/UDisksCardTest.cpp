@@ -38,7 +38,7 @@ SectorBuffer sectorOf(const QString &device, std::uint32_t sector)
 
 TEST_F(UDisksCard, SelectionMapTransferAndRecordedFlags)
 {
-    test::UDisksLoopCard &card = *this->card;
+    test::UDisksLoopCard &card = *loopCard;
     ASSERT_TRUE(card.format(QStringLiteral("TornvelSD")) && card.mount()) << card.failure().toStdString();
     // The marker is written through OpenDevice too.
     ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes))) << card.failure().toStdString();
@@ -79,7 +79,7 @@ TEST_F(UDisksCard, SelectionMapTransferAndRecordedFlags)
 
 TEST_F(UDisksCard, PreparationFormatsCreatesTheFileAndMarksIt)
 {
-    test::UDisksLoopCard &card = *this->card;
+    test::UDisksLoopCard &card = *loopCard;
     ASSERT_TRUE(card.format(QStringLiteral("OLD")) && card.mount()) << card.failure().toStdString();
     // Something from before, which formatting removes.
     QFile old(QDir(card.mountPoint()).filePath(QStringLiteral("old.txt")));

@@ -29,7 +29,7 @@ constexpr qint64 kPieceBytes = qint64(MarkerSector::kSectorsPerPiece) * kSectorS
 TEST_F(UDisksDriveList, TwoLoopCardsShowTheSameLinesAsTheDirectList)
 {
     ASSERT_EQ(card_access::current(), card_access::Path::UDisks2);
-    UDisksLoopCard &prepared = *card;
+    UDisksLoopCard &prepared = *loopCard;
     UDisksLoopCard blank(*daemons, QStringLiteral("blank"));
     ASSERT_TRUE(blank.failure().isEmpty()) << blank.failure().toStdString();
     ASSERT_TRUE(prepared.format(QStringLiteral("CARDA")) && prepared.mount()) << prepared.failure().toStdString();

@@ -56,13 +56,13 @@ protected:
         daemons = std::make_unique<UDisksDaemons>(polkitRules());
         if (!daemons->skipReason().isEmpty())
             GTEST_SKIP() << "skipped: " << daemons->skipReason().toStdString();
-        card = std::make_unique<UDisksLoopCard>(*daemons, QStringLiteral("card"));
-        ASSERT_TRUE(card->failure().isEmpty()) << card->failure().toStdString();
+        loopCard = std::make_unique<UDisksLoopCard>(*daemons, QStringLiteral("card"));
+        ASSERT_TRUE(loopCard->failure().isEmpty()) << loopCard->failure().toStdString();
     }
     virtual QString polkitRules() const { return {}; }
 
     std::unique_ptr<UDisksDaemons> daemons;
-    std::unique_ptr<UDisksLoopCard> card;
+    std::unique_ptr<UDisksLoopCard> loopCard;
 };
 
 // Rules for the fixture's polkitd: the user gets the answer ("YES" or "NO")

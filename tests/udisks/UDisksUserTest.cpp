@@ -111,7 +111,7 @@ using UDisksRefusedUser = UserTest<kNo>;
 TEST_F(UDisksAllowedUser, ReadsAndPreparesACardWithoutTheDiskGroup)
 {
     // A new card, never formatted, that nobody has mounted.
-    const test::UDisksLoopCard &card = *this->card;
+    const test::UDisksLoopCard &card = *loopCard;
 
     // The user is in no group but its own and cannot open the device itself.
     const ProgramRun groups = user->run(test::findTool(QStringLiteral("id")), {QStringLiteral("-G")});
@@ -137,7 +137,7 @@ TEST_F(UDisksAllowedUser, ReadsAndPreparesACardWithoutTheDiskGroup)
 TEST_F(UDisksRefusedUser, ReadsWhyAndTheCardStaysAsItWas)
 {
     // An initialised card, mounted as a desktop would mount it.
-    test::UDisksLoopCard &card = *this->card;
+    test::UDisksLoopCard &card = *loopCard;
     ASSERT_TRUE(card.format(QStringLiteral("CARD")) && card.mount()) << card.failure().toStdString();
     ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes))) << card.failure().toStdString();
     const SectorBuffer marker = markerOf(card.device());

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     th::applyProgramLocale();
-    QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
     QString picture;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--picture")); at >= 0) {
         if (at + 1 >= arguments.size())
@@ -90,12 +90,12 @@ int main(int argc, char **argv)
     if (!window.open(request))
         return 1;
     if (picture.isEmpty())
-        return app.exec();
+        return QApplication::exec();
 
     settle();
     // The pointer over the chart, two thirds across, so the status line and the cursor show a reading.
     QWidget *view = window.findChild<QWidget *>(QStringLiteral("chartView"));
-    const QPointF at(view->width() * 2 / 3, view->height() / 3);
+    const QPointF at(QPoint(view->width() * 2 / 3, view->height() / 3));
     QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     settle();

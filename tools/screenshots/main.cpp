@@ -21,14 +21,14 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 3) {
         QTextStream(stderr) << "usage: thscreenshots CARD_FOLDER OUTPUT_FOLDER SETTINGS_FILE" << Qt::endl;
         return 2;
     }
     th::applyProgramLocale();
     QTranslator translator;
-    th::installQtTranslation(app, translator);
+    th::installQtTranslation(translator);
 
     const th::SystemClock clock;
     th::screenshots::AnsweringDialogs dialogs;

@@ -6,11 +6,11 @@
 
 namespace th {
 
-bool installQtTranslation(QCoreApplication &app, QTranslator &translator)
+bool installQtTranslation(QTranslator &translator)
 {
     if (!translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    return app.installTranslator(&translator);
+    return QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace th

@@ -20,7 +20,7 @@ namespace th {
 int runWindows(QApplication &app, const GlobalOptions &options)
 {
     QTranslator translator;
-    installQtTranslation(app, translator);
+    installQtTranslation(translator);
 
     const SystemClock clock;
     MessageBoxDialogs dialogs;
@@ -37,7 +37,7 @@ int runWindows(QApplication &app, const GlobalOptions &options)
     ProgramWindows windows(services, options);
     QObject::connect(&windows.main(), &TfMain::closed, &app, &QApplication::quit);
     windows.main().show();
-    return app.exec();
+    return QApplication::exec();
 }
 
 } // namespace th

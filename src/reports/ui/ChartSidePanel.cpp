@@ -36,18 +36,18 @@ ChartSidePanel::ChartSidePanel(QWidget *parent)
     m_span->setWordWrap(true);
     layout->addWidget(m_span);
 
-    const std::size_t rows = chartTexts::statisticsRows(PeriodStatistics{}).size();
     for (SensorSide side : {SensorSide::Internal, SensorSide::External}) {
         SensorBox &sensor = m_sensors[boxOf(side)];
         sensor.box = new QGroupBox(chartTexts::sensorName(side));
-        auto *form = new QFormLayout(sensor.box);
+        auto *form = new QFormLayout;
         for (const chartTexts::StatisticsRow &row : chartTexts::statisticsRows(PeriodStatistics{})) {
             auto *value = new QLabel;
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             form->addRow(row.label, value);
             sensor.values.push_back(value);
         }
-        Q_ASSERT(sensor.values.size() == rows);
+        sensor.box->setLayout(form);
+        Q_ASSERT(sensor.values.size() == chartTexts::statisticsRows(PeriodStatistics{}).size());
         layout->addWidget(sensor.box);
     }
 

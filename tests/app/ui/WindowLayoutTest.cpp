@@ -154,14 +154,14 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
     {
         const char *name;
         const char *caption;
-    } windows[] = {
+    } secondaryWindows[] = {
         {"fFormat", "SD formatting"},
         {"fNewTH", "Новая запись в базе данных"},
         {"fDetailedTable", "Детальная таблица"},
         {"fFileStruct", "Просмотр структуры файла базы данных"},
         {"fSDMap", "Карта SD"},
     };
-    for (const auto &w : windows) {
+    for (const auto &w : secondaryWindows) {
         const QWidget *shown = window(w.name);
         ASSERT_NE(shown, nullptr) << w.name;
         EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(w.caption));
