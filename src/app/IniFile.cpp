@@ -72,7 +72,7 @@ void IniFile::load()
         ::close(fd);
         return;
     }
-    struct stat st {};
+    struct stat st = {};
     const bool described = ::fstat(fd, &st) == 0;
     if (described && S_ISDIR(st.st_mode))
         return; // nothing to read; writing it fails and says so

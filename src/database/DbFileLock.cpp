@@ -34,7 +34,7 @@ ByteRange bytesOf(DbFileLock::Range range)
 struct flock lockRequest(DbFileLock::Range range, short type)
 {
     const ByteRange bytes = bytesOf(range);
-    struct flock request {};
+    struct flock request = {};
     request.l_type = type;
     request.l_whence = SEEK_SET;
     request.l_start = bytes.offset;

@@ -159,7 +159,7 @@ void PosixFile::renameWithoutReplacing(const QByteArray &from, const QByteArray 
     // Neither hard links nor a rename that refuses to replace (FUSE exFAT): the
     // file still appears only whole, but a creation of the same file racing
     // in the same instant could be replaced by this one.
-    struct stat existing {};
+    struct stat existing = {};
     if (::lstat(to.constData(), &existing) == 0)
         failExists();
     if (::rename(from.constData(), to.constData()) != 0)
@@ -173,7 +173,7 @@ void PosixFile::fail(const QString &whatFailed, int error) const
 
 qint64 PosixFile::size() const
 {
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(m_fd, &st) != 0)
         fail(QStringLiteral("Ошибка чтения файла базы данных"), errno);
     return st.st_size;

@@ -8,7 +8,7 @@ namespace th {
 
 DriveSpace DriveSpace::of(const QString &mountPoint)
 {
-    struct statvfs info {};
+    struct statvfs info = {};
     if (::statvfs(QFile::encodeName(mountPoint).constData(), &info) != 0)
         return {};
     // Free bytes as an ordinary user may fill them.

@@ -80,7 +80,7 @@ RawVolume RawVolume::duplicate() const
 
 std::optional<VolumeGeometry> RawVolume::geometry() const
 {
-    struct stat info {};
+    struct stat info = {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
         return std::nullopt;
     if (S_ISREG(info.st_mode))

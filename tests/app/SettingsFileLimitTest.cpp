@@ -52,7 +52,7 @@ TEST(SettingsFileLimit, OnlyARegularFileOfSaneSizeIsRead)
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("Файл настроек ") + c.message)) << r.err.toStdString();
     }
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/zero")).exists());
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat("/dev/zero", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
     EXPECT_GT(QFileInfo(huge).size(), IniFile::kMaxFileSize);

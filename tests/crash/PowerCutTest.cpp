@@ -47,7 +47,7 @@ QHash<QString, quint64> inodesOf(const QString &root, const FolderState &state)
 {
     QHash<QString, quint64> inodes;
     for (auto it = state.files.cbegin(); it != state.files.cend(); ++it) {
-        struct stat info {};
+        struct stat info = {};
         if (!it.key().endsWith(QLatin1Char('/')) && ::stat(QFile::encodeName(root + '/' + it.key()).constData(), &info) == 0)
             inodes.insert(it.key(), info.st_ino);
     }

@@ -122,7 +122,7 @@ void append(const Record &record, const std::string &path, const std::string &se
 struct Described
 {
     std::string path;
-    struct stat info {};
+    struct stat info = {};
 };
 
 // The watched file an open descriptor refers to; an empty path when it is not one.
@@ -213,7 +213,7 @@ struct OpenWatch
             path.clear();
             return;
         }
-        struct stat info {};
+        struct stat info = {};
         existed = lstat(path.c_str(), &info) == 0;
     }
 
@@ -221,7 +221,7 @@ struct OpenWatch
     {
         if (fd < 0 || path.empty())
             return fd;
-        struct stat info {};
+        struct stat info = {};
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             return fd;
         Record r{};
