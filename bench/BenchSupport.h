@@ -70,7 +70,7 @@ inline double writeAndReadSequentially(const QString &path, const QByteArray &by
 // Runs the registered benchmarks under an application object of type App
 // (QCoreApplication for logic; QGuiApplication or QApplication, on the offscreen
 // platform unless another is set, for fonts and windows).
-template<typename App = QCoreApplication>
+template <typename App = QCoreApplication>
 int runBenchmarks(int argc, char **argv)
 {
     if constexpr (!std::is_same_v<App, QCoreApplication>) {

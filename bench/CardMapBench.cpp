@@ -137,7 +137,12 @@ void BM_CardMapModelAndTree(benchmark::State &state)
 }
 
 BENCHMARK(BM_CardMapModel)->Arg(kBlocks)->Arg(kSmallBlocks)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CardMapModelAndTree)->Arg(kBlocks)->Arg(kSmallBlocks)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CardMapModelAndTree)
+    ->Arg(kBlocks)
+    ->Arg(kSmallBlocks)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 

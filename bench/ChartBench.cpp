@@ -60,11 +60,12 @@ const QString &yearFile()
         options.days = 365;
         const th::CardSimulator simulator(options);
         const th::DbFile db(file);
-        db.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf(
-                       {QStringLiteral("TH-01_____001234"), QStringLiteral("01/06/2024"), QStringLiteral("Склад"),
-                        QStringLiteral("ООО"), QStringLiteral("Иванов"), QStringLiteral("SI-7______000042"),
-                        QStringLiteral("01/06/2024"), QStringLiteral("SE-9______000077"), QStringLiteral("01/06/2024")})),
-                   year().first, 0.0});
+        db.create(
+            {th::DbHeaderText::compose(th::DbHeaderText::linesOf(
+                 {QStringLiteral("TH-01_____001234"), QStringLiteral("01/06/2024"), QStringLiteral("Склад"),
+                  QStringLiteral("ООО"), QStringLiteral("Иванов"), QStringLiteral("SI-7______000042"),
+                  QStringLiteral("01/06/2024"), QStringLiteral("SE-9______000077"), QStringLiteral("01/06/2024")})),
+             year().first, 0.0});
         std::vector<th::MinuteRecord> records;
         records.reserve(kYearMinutes);
         for (th::DeviceMinute m = year().first; m < year().end; ++m) {
@@ -100,7 +101,7 @@ struct ChartTime
     double cpu = 0;
 
     // Times one piece of work and hands its wall time to the benchmark.
-    template<typename Work>
+    template <typename Work>
     void add(benchmark::State &state, Work work)
     {
         const auto start = Clock::now();

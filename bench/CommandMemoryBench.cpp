@@ -174,7 +174,8 @@ void writeOneSectorBlocks(const QString &path)
         h.instrument.numberField =
             th::encodeNumberField(i % 3 ? QStringLiteral("TH-01_____001234") : QStringLiteral("TH-02_____005678"));
         h.instrument.productionDate = th::encodeBcdDate(QDate(2023, 5, 1));
-        h.startTime = th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, first + th::DeviceMinute(i), 0, false));
+        h.startTime =
+            th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, first + th::DeviceMinute(i), 0, false));
         h.endTime = h.startTime;
         run += th::encodeBlockHeader(h);
     }
@@ -187,11 +188,11 @@ QStringList folderOptions(const QTemporaryDir &dir)
             dir.filePath(QStringLiteral("Data"))};
 }
 
-const QStringList kRegistration{QStringLiteral("--location"), QStringLiteral("Склад"), QStringLiteral("--company"),
-                                QStringLiteral("ООО"), QStringLiteral("--person"), QStringLiteral("Иванов")};
+const QStringList kRegistration{QStringLiteral("--location"), QStringLiteral("Склад"),    QStringLiteral("--company"),
+                                QStringLiteral("ООО"),        QStringLiteral("--person"), QStringLiteral("Иванов")};
 
 // Times the command once per iteration; before each run prepare() puts the files in place.
-template<typename Prepare>
+template <typename Prepare>
 void measure(benchmark::State &state, const QStringList &arguments, Prepare prepare)
 {
     double peak = 0;
@@ -285,9 +286,10 @@ void BM_LogbookOfSeventyDays(benchmark::State &state)
     const QString dateFormat = QStringLiteral("yyyy-MM-dd");
     measure(state,
             folderOptions(dir)
-                + QStringList{QStringLiteral("--pdf-dir"), pdf, QStringLiteral("logbook"), bench::warehouseInstrument(0),
-                              QStringLiteral("--from"), kWarehouseLastDay.addDays(1 - kLogbookDays).toString(dateFormat),
-                              QStringLiteral("--to"), kWarehouseLastDay.toString(dateFormat)},
+                + QStringList{QStringLiteral("--pdf-dir"), pdf, QStringLiteral("logbook"),
+                              bench::warehouseInstrument(0), QStringLiteral("--from"),
+                              kWarehouseLastDay.addDays(1 - kLogbookDays).toString(dateFormat), QStringLiteral("--to"),
+                              kWarehouseLastDay.toString(dateFormat)},
             [&] { QDir(pdf).removeRecursively(); });
 }
 

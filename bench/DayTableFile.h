@@ -30,11 +30,14 @@ inline void writeDayTableFile(const QString &path)
 {
     const th::DbFile file(path);
     file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf({QStringLiteral("TH-01_____001234"),
-                                                                       QStringLiteral("10/01/2015"),
-                                                                       QStringLiteral("Склад"),
-                                                                       QStringLiteral("ООО"),
-                                                                       QStringLiteral("Иванов"),
-                                                                       {}, {}, {}, {}})),
+                                                                      QStringLiteral("10/01/2015"),
+                                                                      QStringLiteral("Склад"),
+                                                                      QStringLiteral("ООО"),
+                                                                      QStringLiteral("Иванов"),
+                                                                      {},
+                                                                      {},
+                                                                      {},
+                                                                      {}})),
                  minuteOf(kProductionDay), 0.0});
     std::vector<th::MinuteRecord> records;
     for (int i = 0; i < kReadings; ++i) {

@@ -67,11 +67,14 @@ double writeThroughSlotWriter(const QString &path, const std::vector<th::MinuteR
     const auto start = Clock::now();
     const th::DbFile file(path);
     file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf({QStringLiteral("TH-01_____001234"),
-                                                                       QStringLiteral("01/01/2024"),
-                                                                       QStringLiteral("Склад"),
-                                                                       QStringLiteral("ООО"),
-                                                                       QStringLiteral("Иванов"),
-                                                                       {}, {}, {}, {}})),
+                                                                      QStringLiteral("01/01/2024"),
+                                                                      QStringLiteral("Склад"),
+                                                                      QStringLiteral("ООО"),
+                                                                      QStringLiteral("Иванов"),
+                                                                      {},
+                                                                      {},
+                                                                      {},
+                                                                      {}})),
                  productionMinute(), 0.0});
     const th::DeviceMinute maxMinute = records.back().minute;
     file.grow(maxMinute);

@@ -24,11 +24,11 @@
 namespace {
 
 using bench::Clock;
-using bench::secondsSince;
 using bench::kDay;
 using bench::kProductionDay;
 using bench::kTableLines;
 using bench::minuteOf;
+using bench::secondsSince;
 
 // The reference: the day's records read from the file in one read.
 double readDayBytes(const QString &path, qint64 offset)

@@ -71,7 +71,8 @@ void BM_DayTableInTheWindow(benchmark::State &state)
             const double seconds = secondsSince(start);
             state.SetIterationTime(seconds);
             windowSeconds += seconds;
-            const auto *view = hands::control<QAbstractItemView>(QStringLiteral("fDetailedTable"), QStringLiteral("re"));
+            const auto *view =
+                hands::control<QAbstractItemView>(QStringLiteral("fDetailedTable"), QStringLiteral("re"));
             if (lines != kTableLines || view->model()->rowCount() != kTableLines)
                 state.SkipWithError("the table does not have 1441 lines");
         }

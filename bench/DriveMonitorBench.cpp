@@ -53,8 +53,8 @@ bool takeOut(const QString &device)
     const th::UDisksObjects objects = udisks.objects();
     const th::UDisksBlock *block = objects.blockNamedBy(device);
     return block
-           && !th::UDisksFailure::of(udisks.call(block->objectPath, th::udisks::kLoopInterface,
-                                                 QStringLiteral("Delete"), {QVariantMap()}));
+           && !th::UDisksFailure::of(
+               udisks.call(block->objectPath, th::udisks::kLoopInterface, QStringLiteral("Delete"), {QVariantMap()}));
 }
 
 // The daemons and a card image, made once for both benchmarks.

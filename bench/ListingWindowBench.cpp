@@ -41,8 +41,8 @@ qint64 writeBlockFile(const QString &path)
     words << th::encodeServiceWord(th::serviceWordAt(th::kTimeSettingWord, 5'000'000, 0x3164, true));
     for (int i = 0; i < kReadings; ++i) {
         const auto v = std::uint16_t(i % 700);
-        words << th::encodeMeasurement({std::uint16_t(400 + v % 300), std::uint16_t(200 + v), std::uint16_t(450 + v % 300),
-                                        std::uint16_t(180 + v), i % 3 == 0});
+        words << th::encodeMeasurement({std::uint16_t(400 + v % 300), std::uint16_t(200 + v),
+                                        std::uint16_t(450 + v % 300), std::uint16_t(180 + v), i % 3 == 0});
     }
     th::BlockHeader header = th::blockHeaderFor(int(words.size()));
     header.instrument.productionDate = {0x20, 0x23, 0x04, 0x01};

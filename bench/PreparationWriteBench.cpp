@@ -34,8 +34,9 @@ constexpr int kPieces = 256;
 QString tool(const QString &name)
 {
     const QString found = QStandardPaths::findExecutable(name);
-    return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                           : found;
+    return found.isEmpty()
+               ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+               : found;
 }
 
 bool run(const QString &name, const QStringList &arguments, QString *output = nullptr)
@@ -67,12 +68,14 @@ public:
             return;
         }
         image.close();
-        if (!run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image.fileName()}, &device)) {
+        if (!run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image.fileName()},
+                 &device)) {
             error = "losetup failed";
             return;
         }
         if (!run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("TornvelSD"), device})
-            || !run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device, mountPoint()})) {
+            || !run(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), device, mountPoint()})) {
             error = "mkfs.exfat or the exfat-fuse mount failed";
             return;
         }
@@ -99,7 +102,7 @@ public:
 
 // Runs ours and the reference, the order alternating from call to call, so
 // neither side always meets the other's leftovers; gives both times.
-template<typename Ours, typename Reference>
+template <typename Ours, typename Reference>
 std::pair<double, double> runInTurn(bool &referenceFirst, Ours ours, Reference reference)
 {
     const double before = referenceFirst ? reference() : 0.0;
@@ -134,9 +137,9 @@ void BM_PreparationWriteAgainstDd(benchmark::State &state)
     };
     const auto runDd = [&] {
         const auto start = Clock::now();
-        const bool done = run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + ddFile,
-                                                     QStringLiteral("bs=1M"), QStringLiteral("count=%1").arg(kPieces),
-                                                     QStringLiteral("conv=fsync")});
+        const bool done = run(QStringLiteral("dd"),
+                              {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + ddFile, QStringLiteral("bs=1M"),
+                               QStringLiteral("count=%1").arg(kPieces), QStringLiteral("conv=fsync")});
         const double seconds = secondsSince(start);
         QFile::remove(ddFile);
         return done ? seconds : -1.0;
@@ -188,12 +191,11 @@ void BM_PreparationAgainstTools(benchmark::State &state)
         const bool done =
             run(QStringLiteral("umount"), {card.mountPoint()})
             && run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("TornvelSD"), card.device})
-            && run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), card.device,
-                                             card.mountPoint()})
-            && run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + dataFile,
-                                          QStringLiteral("bs=1M"),
-                                          QStringLiteral("count=%1").arg(dataFileBytes >> 20),
-                                          QStringLiteral("conv=fsync")});
+            && run(QStringLiteral("mount"),
+                   {QStringLiteral("-t"), QStringLiteral("exfat-fuse"), card.device, card.mountPoint()})
+            && run(QStringLiteral("dd"),
+                   {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + dataFile, QStringLiteral("bs=1M"),
+                    QStringLiteral("count=%1").arg(dataFileBytes >> 20), QStringLiteral("conv=fsync")});
         return done ? secondsSince(start) : -1.0;
     };
     if (prepare() < 0) { // the size of the data file, for dd

@@ -33,9 +33,15 @@ inline QString writeYearFile(const QString &folder, const QDate &productionDay)
     const th::DeviceMinute production = th::date2min(th::toDateTime(productionDay));
     const QString date = productionDay.toString(QStringLiteral("dd/MM/yyyy"));
     th::DbFile file(path);
-    file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf(
-                     {kYearFileNumber, date, QStringLiteral("Склад"), QStringLiteral("ООО"), QStringLiteral("Иванов"),
-                      QStringLiteral("SI-7______000042"), date, {}, {}})),
+    file.create({th::DbHeaderText::compose(th::DbHeaderText::linesOf({kYearFileNumber,
+                                                                      date,
+                                                                      QStringLiteral("Склад"),
+                                                                      QStringLiteral("ООО"),
+                                                                      QStringLiteral("Иванов"),
+                                                                      QStringLiteral("SI-7______000042"),
+                                                                      date,
+                                                                      {},
+                                                                      {}})),
                  production, 0.0});
     std::vector<th::MinuteRecord> records;
     for (int m = 0; m < kDaysPerYear * th::kMinutesPerDay; ++m) {

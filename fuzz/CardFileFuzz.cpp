@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t pick = input.byte();
     QByteArray bytes = input.rest();
 
-    const th::BlockHeader picked = th::decodeBlockHeader(bytes.mid(qsizetype{pick} * th::cardfile::kSectorSize,
-                                                                   th::cardfile::kSectorSize));
+    const th::BlockHeader picked =
+        th::decodeBlockHeader(bytes.mid(qsizetype{pick} * th::cardfile::kSectorSize, th::cardfile::kSectorSize));
     if (picked.hasMagic() != th::hasBlockMagic(th::encodeBlockHeader(picked)))
         std::abort();
 
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qint64 headerSector = walk.blocks.isEmpty() ? qint64{pick}
                                                           : walk.blocks[pick % walk.blocks.size()].headerSector;
         qsizetype lineCount = 0;
-        const th::BlockListing::Callbacks callbacks{
-            [&](const QStringList &lines) { lineCount += lines.size(); }, [] {}, [] { return false; }};
+        const th::BlockListing::Callbacks callbacks{[&](const QStringList &lines) { lineCount += lines.size(); }, [] {},
+                                                    [] { return false; }};
         th::BlockListing(excelFormat).run(file, headerSector, callbacks);
         if (lineCount == 0)
             std::abort(); // the block line comes first in every listing

@@ -99,10 +99,10 @@ std::vector<Seed> cardSeeds(const QString &harness, std::initializer_list<std::u
 {
     std::vector<Seed> seeds;
     const QByteArray head = prefix(parameters);
-    seeds.push_back({harness + QStringLiteral("/simulated-1"),
-                     head + simulatedCard(hourlyBlocks(1, QDate(2019, 2, 9)), 3)});
-    seeds.push_back({harness + QStringLiteral("/simulated-2"),
-                     head + simulatedCard(hourlyBlocks(7, QDate(2020, 12, 31)), 4)});
+    seeds.push_back(
+        {harness + QStringLiteral("/simulated-1"), head + simulatedCard(hourlyBlocks(1, QDate(2019, 2, 9)), 3)});
+    seeds.push_back(
+        {harness + QStringLiteral("/simulated-2"), head + simulatedCard(hourlyBlocks(7, QDate(2020, 12, 31)), 4)});
     for (const auto &[name, bytes] : damagedCards())
         seeds.push_back({harness + QLatin1Char('/') + name, head + bytes});
     return seeds;
@@ -150,12 +150,13 @@ MinuteRecord reading(DeviceMinute minute, int step)
 // (first slot, count) in their slots.
 QByteArray databaseFile(DeviceMinute production, std::initializer_list<std::pair<int, int>> runs)
 {
-    const DbRegistration registration{
-        QStringLiteral("TH-01_____001234"), QStringLiteral("09/02/2019"), QStringLiteral("Склад №2"),
-        QStringLiteral("ООО \"Ромашка\""),  QStringLiteral("Иванов И.И."), QStringLiteral("SI-7______000042"),
-        QStringLiteral("01/02/2019"),       QStringLiteral("SE-9______000077"), QStringLiteral("02/02/2019")};
-    QByteArray file = DbFileHeader{DbHeaderText::compose(DbHeaderText::linesOf(registration)), production, 45000.5}
-                          .encode();
+    const DbRegistration registration{QStringLiteral("TH-01_____001234"), QStringLiteral("09/02/2019"),
+                                      QStringLiteral("Склад №2"),         QStringLiteral("ООО \"Ромашка\""),
+                                      QStringLiteral("Иванов И.И."),      QStringLiteral("SI-7______000042"),
+                                      QStringLiteral("01/02/2019"),       QStringLiteral("SE-9______000077"),
+                                      QStringLiteral("02/02/2019")};
+    QByteArray file =
+        DbFileHeader{DbHeaderText::compose(DbHeaderText::linesOf(registration)), production, 45000.5}.encode();
     for (const auto &[first, count] : runs) {
         for (int i = 0; i < count; ++i) {
             const DeviceMinute minute = production + static_cast<DeviceMinute>(first + i);
@@ -228,9 +229,9 @@ int main(int argc, char **argv)
         seed.name += QStringLiteral("-excel");
         seeds.push_back(seed);
     }
-    for (auto group : {transferSeeds(), databaseSeeds(QStringLiteral("DbFile"), prefix({0, 0}), prefix({0xFF, 1})),
-                       databaseSeeds(QStringLiteral("ReportSeries"), prefix({0, 1, 1}), prefix({0xFF, 3, 0})),
-                       settingsSeeds()})
+    for (auto group :
+         {transferSeeds(), databaseSeeds(QStringLiteral("DbFile"), prefix({0, 0}), prefix({0xFF, 1})),
+          databaseSeeds(QStringLiteral("ReportSeries"), prefix({0, 1, 1}), prefix({0xFF, 3, 0})), settingsSeeds()})
         seeds.insert(seeds.end(), group.begin(), group.end());
     for (const Seed &seed : seeds) {
         if (!writeSeed(folder, seed))

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     try {
         ini.writeInteger(section, key, number);
-        if (ini.readInteger(section, key, number + 1) != number || th::IniFile(path).readInteger(section, key, number + 1) != number)
+        if (ini.readInteger(section, key, number + 1) != number
+            || th::IniFile(path).readInteger(section, key, number + 1) != number)
             std::abort();
         const QString text = QString::fromUtf8(input.rest().left(80)).simplified();
         ini.writeString(section, key, text);

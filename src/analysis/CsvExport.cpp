@@ -48,7 +48,7 @@ private:
     {
         const auto *file = qobject_cast<const QFileDevice *>(&m_out);
         return file && !file->fileName().isEmpty() ? QStringLiteral("файла ") + file->fileName()
-                                                    : QStringLiteral("данных CSV");
+                                                   : QStringLiteral("данных CSV");
     }
 
     QIODevice &m_out;

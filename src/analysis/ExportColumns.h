@@ -30,7 +30,7 @@ using ExportProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Calls row(minute, record) for every reading of the span in time order,
 // telling the progress on the way.
-template<class Row>
+template <class Row>
 void forEachExportRow(const QString &dbFileName, const MinuteSpan &span, const ExportProgress &progress, Row &&row)
 {
     walkReadings(dbFileName, span, [&](DeviceMinute minute, const MinuteRecord *record) {

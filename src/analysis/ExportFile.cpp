@@ -14,8 +14,8 @@ ExportFormat exportFormatOf(const QString &path)
     return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? ExportFormat::Xlsx : ExportFormat::Csv;
 }
 
-qint64 exportToFile(const QString &dbFileName, const QString &instrument, const MinuteSpan &span,
-                    SensorChoice sensors, ExportFormat format, const QString &path, const ExportProgress &progress)
+qint64 exportToFile(const QString &dbFileName, const QString &instrument, const MinuteSpan &span, SensorChoice sensors,
+                    ExportFormat format, const QString &path, const ExportProgress &progress)
 {
     if (format == ExportFormat::Xlsx)
         return writeXlsx(dbFileName, instrument, span, sensors, path, progress);

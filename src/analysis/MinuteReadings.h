@@ -54,7 +54,7 @@ public:
     // Visits the minutes of a span that lie within the readings, in time
     // order, as walkReadings does a file: visit(minute, record), where record
     // is null for a minute without a reading.
-    template<class Visit>
+    template <class Visit>
     void walk(MinuteSpan span, Visit &&visit) const
     {
         const MinuteSpan within = span.intersected(m_span);

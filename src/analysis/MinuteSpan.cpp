@@ -13,8 +13,8 @@ qint64 dayStart(const QDate &day)
 {
     const qint64 minute = day.isValid() ? dayStartMinute(day) : -1;
     if (minute < 0) {
-        throw ConversionError(QStringLiteral("Дата %1 раньше 01.01.2015, начала отсчёта времени прибора")
-                                  .arg(shortDateText(day)));
+        throw ConversionError(
+            QStringLiteral("Дата %1 раньше 01.01.2015, начала отсчёта времени прибора").arg(shortDateText(day)));
     }
     return minute;
 }
@@ -43,8 +43,8 @@ MinuteSpan MinuteSpan::ofDays(const QDate &from, const QDate &to)
     const qint64 first = dayStart(from);
     const qint64 end = dayStart(to) + kMinutesPerDay;
     if (end > std::numeric_limits<DeviceMinute>::max()) {
-        throw ConversionError(QStringLiteral("Дата %1 лежит за пределами отсчёта времени прибора")
-                                  .arg(shortDateText(to)));
+        throw ConversionError(
+            QStringLiteral("Дата %1 лежит за пределами отсчёта времени прибора").arg(shortDateText(to)));
     }
     return {static_cast<DeviceMinute>(first), static_cast<DeviceMinute>(end)};
 }

@@ -20,7 +20,7 @@ namespace th {
 // and are not visited one by one: when the file ends within the span, only
 // the first minute past its end is visited, with null, so that a run of
 // readings ends there. FileError when the file cannot be read.
-template<class Visit>
+template <class Visit>
 void walkReadings(const QString &dbFileName, const MinuteSpan &span, Visit &&visit)
 {
     DbRecordReader reader(dbFileName);

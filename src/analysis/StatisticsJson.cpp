@@ -67,17 +67,16 @@ QByteArray statisticsJson(const PeriodStatistics &s, const QString &instrument)
 
     const QJsonObject root{
         {QStringLiteral("instrument"), instrument},
-        {QStringLiteral("sensor"), s.sensor == SensorSide::Internal ? QStringLiteral("internal")
-                                                                     : QStringLiteral("external")},
+        {QStringLiteral("sensor"),
+         s.sensor == SensorSide::Internal ? QStringLiteral("internal") : QStringLiteral("external")},
         {QStringLiteral("from"), dayValue(s.span.firstDay())},
         {QStringLiteral("to"), dayValue(s.span.lastDay())},
         {QStringLiteral("minutes"), s.minutes},
         {QStringLiteral("readings"), s.readings},
         {QStringLiteral("temperature"), temperature},
         {QStringLiteral("humidity"), quantityObject(s.humidity)},
-        {QStringLiteral("out_of_range"),
-         QJsonObject{{QStringLiteral("temperature_minutes"), s.temperatureOutOfRange},
-                     {QStringLiteral("humidity_minutes"), s.humidityOutOfRange}}},
+        {QStringLiteral("out_of_range"), QJsonObject{{QStringLiteral("temperature_minutes"), s.temperatureOutOfRange},
+                                                     {QStringLiteral("humidity_minutes"), s.humidityOutOfRange}}},
         {QStringLiteral("excursions"), excursions},
         {QStringLiteral("gaps"), gaps},
     };

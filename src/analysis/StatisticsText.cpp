@@ -55,10 +55,10 @@ QString quantityLine(const QString &caption, const QuantityStatistics &q)
 {
     if (!q.mean)
         return caption + QStringLiteral(": ") + kNoReadings;
-    return caption + QStringLiteral(": минимум %1 (%2), максимум %3 (%4), среднее %5")
-                         .arg(number(q.min->value, kReadingDecimals), minute(q.min->at),
-                              number(q.max->value, kReadingDecimals), minute(q.max->at),
-                              number(*q.mean, kMeanDecimals));
+    return caption
+           + QStringLiteral(": минимум %1 (%2), максимум %3 (%4), среднее %5")
+                 .arg(number(q.min->value, kReadingDecimals), minute(q.min->at), number(q.max->value, kReadingDecimals),
+                      minute(q.max->at), number(*q.mean, kMeanDecimals));
 }
 
 } // namespace
@@ -91,8 +91,8 @@ QStringList summary(const PeriodStatistics &s, const QString &instrument)
 
 QStringList excursionHeadings()
 {
-    return {QStringLiteral("Величина"), QStringLiteral("Начало"), QStringLiteral("Конец"), QStringLiteral("Минут"),
-            QStringLiteral("Пик"), QStringLiteral("Время пика")};
+    return {QStringLiteral("Величина"), QStringLiteral("Начало"), QStringLiteral("Конец"),
+            QStringLiteral("Минут"),    QStringLiteral("Пик"),    QStringLiteral("Время пика")};
 }
 
 QStringList excursionCells(const Excursion &e)

@@ -74,8 +74,8 @@ int runExportCommand(CommandContext &context)
     args.finish();
 
     const SensorChoice sensors = sensor == kInternal   ? SensorChoice::Internal
-                                  : sensor == kExternal ? SensorChoice::External
-                                                        : SensorChoice::Both;
+                                 : sensor == kExternal ? SensorChoice::External
+                                                       : SensorChoice::Both;
     // Without --format the output's name decides, as in the window.
     const ExportFormat chosen = format ? (*format == QLatin1String("xlsx") ? ExportFormat::Xlsx : ExportFormat::Csv)
                                        : (output ? exportFormatOf(*output) : ExportFormat::Csv);

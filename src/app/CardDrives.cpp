@@ -41,8 +41,8 @@ std::optional<QString> deviceMountedAt(const QString &folder)
     return device;
 }
 
-std::optional<DriveEntry> findEntry(const QList<DriveEntry> &entries, DriveEntry::Kind kind,
-                                    const QString &root, const QString &device)
+std::optional<DriveEntry> findEntry(const QList<DriveEntry> &entries, DriveEntry::Kind kind, const QString &root,
+                                    const QString &device)
 {
     for (const DriveEntry &entry : entries) {
         const bool sameRoot = root.isEmpty() || canonicalOrAbsolute(entry.root) == root;

@@ -128,10 +128,9 @@ std::optional<QString> choiceOption(CommandArguments &args, const QString &name,
 {
     auto value = args.option(name);
     if (value && !choices.contains(*value)) {
-        const QString expected = choices.size() < 2
-                                     ? choices.join(QString())
-                                     : choices.mid(0, choices.size() - 1).join(QStringLiteral(", "))
-                                           + QStringLiteral(" или ") + choices.last();
+        const QString expected = choices.size() < 2 ? choices.join(QString())
+                                                    : choices.mid(0, choices.size() - 1).join(QStringLiteral(", "))
+                                                          + QStringLiteral(" или ") + choices.last();
         throw UsageError(QStringLiteral("%1: ожидается %2, задано \"%3\"").arg(name, expected, *value));
     }
     return value;

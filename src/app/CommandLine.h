@@ -34,7 +34,6 @@ QString helpText();
 
 // Runs a headless command; returns the exit code (0 done, 1 error, 2 bad usage,
 // other codes as a command documents them).
-int runCommand(const ParsedCommandLine &commandLine, QTextStream &out, QTextStream &err,
-               const Clock &clock);
+int runCommand(const ParsedCommandLine &commandLine, QTextStream &out, QTextStream &err, const Clock &clock);
 
 } // namespace th

@@ -105,8 +105,7 @@ void IniFile::save() const
     for (const QString &line : m_lines)
         bytes += line.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileError(QStringLiteral("Ошибка записи файла настроек %1: %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(QStringLiteral("Ошибка записи файла настроек %1: %2").arg(m_fileName, file.errorString()));
     }
 }
 

@@ -23,7 +23,8 @@ int runListCommand(CommandContext &context)
     if (block > walk.blocks.size() && !walkDamageText(walk, file).isEmpty())
         throw FileError(walkDamageText(walk, file));
     if (block < 1 || block > walk.blocks.size()) {
-        throw UsageError(QStringLiteral("BLOCK: на карте блоков %1, задан номер %2").arg(walk.blocks.size()).arg(block));
+        throw UsageError(
+            QStringLiteral("BLOCK: на карте блоков %1, задан номер %2").arg(walk.blocks.size()).arg(block));
     }
     BlockListing::Callbacks callbacks;
     callbacks.addLines = [&](const QStringList &lines) {

@@ -36,8 +36,8 @@ struct ReportOptions
 ReportOptions reportOptions(CommandContext &context, CommandArguments &args)
 {
     const QString number = args.positional(QStringLiteral("NUMBER"));
-    const auto sensor = choiceOption(args, QStringLiteral("--sensor"),
-                                     {QStringLiteral("internal"), QStringLiteral("external")});
+    const auto sensor =
+        choiceOption(args, QStringLiteral("--sensor"), {QStringLiteral("internal"), QStringLiteral("external")});
     const bool noHumidity = args.flag(QStringLiteral("--no-humidity"));
     const bool open = args.flag(QStringLiteral("--open"));
 
@@ -67,9 +67,11 @@ QString viewerProgram(const CommandContext &context)
         return stored;
     if (const std::optional<QString> found = findPdfViewer(searchPath))
         return *found;
-    const QString onPath = QStringLiteral("в PATH нет ни одной из программ ") + kPdfViewerNames.join(QStringLiteral(", "));
+    const QString onPath =
+        QStringLiteral("в PATH нет ни одной из программ ") + kPdfViewerNames.join(QStringLiteral(", "));
     if (stored.isEmpty())
-        throw FileError(QStringLiteral("Не найдена программа просмотра pdf-файлов: в настройках она не задана, ") + onPath);
+        throw FileError(QStringLiteral("Не найдена программа просмотра pdf-файлов: в настройках она не задана, ")
+                        + onPath);
     throw FileError(viewerNotStartedText(stored, problem) + QStringLiteral("; ") + onPath);
 }
 
@@ -124,7 +126,8 @@ int runLogbookCommand(CommandContext &context)
     ensurePdfFolder(options.request.pdfDir);
     QStringList files;
     ReportOutput output{files, nullptr, QString()};
-    Logbook(options.request, ReportServices{dialogs, context.clock, output}, pageNumber).buildLongMeansTable(from, *last);
+    Logbook(options.request, ReportServices{dialogs, context.clock, output}, pageNumber)
+        .buildLongMeansTable(from, *last);
     const int code = reportFiles(context, files, options.open);
     return code != 0 ? code : dbFileExitCode(context, options.request.dbFileName);
 }

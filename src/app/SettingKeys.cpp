@@ -68,7 +68,7 @@ const QStringList &persistedWindows()
 {
     static const QStringList windows = {
         QStringLiteral("fSDMap"), QStringLiteral("fFileStruct"), QStringLiteral("fDetailedTable"),
-        QStringLiteral("fNewTH"), QStringLiteral("fFormat"),      QStringLiteral("fMain"),
+        QStringLiteral("fNewTH"), QStringLiteral("fFormat"),     QStringLiteral("fMain"),
     };
     return windows;
 }

@@ -11,28 +11,28 @@ namespace th {
 // control that shows it, with the control kind's suffix: users' settings
 // files depend on these keys, so they never change.
 enum class Setting {
-    THLocation,        // "eTHLocation.text": details of the selected instrument
-    Company,           // "eCompany.text"
-    RespPerson,        // "eRespPerson.text"
-    DataDir,           // "eDataDir.text": the data folder
-    PdfDir,            // "ePdfDir.text": the PDF folder
-    ViewerPath,        // "eARPath.text": the PDF viewer program
-    CardFileSize,      // "seSize.Value": data file share of a new card's free space, %
-    ActivePage,        // "sePage.Value": the main window's tab at exit
-    LastDays,          // "seLastDays.Value": days of "Взять последние"
-    StartPageNumber,   // "seStartPageNum.Value": the next logbook page's number
-    Sensor,            // "rgSensor.ItemIndex": 0 internal, 1 external
-    HumidityShown,     // "cbHumOn.checked"
-    ManyWindows,       // "cbManyWindows.checked": each document in a new viewer window
-    CloseViewers,      // "cbCloseGraphs.checked": close the viewers at exit
-    DeleteFiles,       // "cbDelFiles.checked": delete the generated files at exit
-    ExcelFormat,       // "cbExcelFormat.checked": listings keep their tabs
-    GraphDate,         // "GraphDate": day number of the graph date
-    FirstDate,         // "FirstDate": written, never read
-    LastDate,          // "LastDate": day number of the period's last day
-    NewTHLocation,     // "eTHLocationN.text": the new-instrument dialog's texts
-    NewTHCompany,      // "eCompanyN.text"
-    NewTHPerson,       // "eRespPersonN.text"
+    THLocation,      // "eTHLocation.text": details of the selected instrument
+    Company,         // "eCompany.text"
+    RespPerson,      // "eRespPerson.text"
+    DataDir,         // "eDataDir.text": the data folder
+    PdfDir,          // "ePdfDir.text": the PDF folder
+    ViewerPath,      // "eARPath.text": the PDF viewer program
+    CardFileSize,    // "seSize.Value": data file share of a new card's free space, %
+    ActivePage,      // "sePage.Value": the main window's tab at exit
+    LastDays,        // "seLastDays.Value": days of "Взять последние"
+    StartPageNumber, // "seStartPageNum.Value": the next logbook page's number
+    Sensor,          // "rgSensor.ItemIndex": 0 internal, 1 external
+    HumidityShown,   // "cbHumOn.checked"
+    ManyWindows,     // "cbManyWindows.checked": each document in a new viewer window
+    CloseViewers,    // "cbCloseGraphs.checked": close the viewers at exit
+    DeleteFiles,     // "cbDelFiles.checked": delete the generated files at exit
+    ExcelFormat,     // "cbExcelFormat.checked": listings keep their tabs
+    GraphDate,       // "GraphDate": day number of the graph date
+    FirstDate,       // "FirstDate": written, never read
+    LastDate,        // "LastDate": day number of the period's last day
+    NewTHLocation,   // "eTHLocationN.text": the new-instrument dialog's texts
+    NewTHCompany,    // "eCompanyN.text"
+    NewTHPerson,     // "eRespPersonN.text"
 };
 
 enum class SettingType {

@@ -63,7 +63,8 @@ int runSimulateCommand(CommandContext &context)
     checkInstrumentNumber(options.instrumentNumber);
     constexpr int kMaxDays = kLastDeviceDay + 1;
     if (options.days < 1 || options.days > kMaxDays)
-        throw UsageError(QStringLiteral("--days: ожидается число от 1 до %1, задано %2").arg(kMaxDays).arg(options.days));
+        throw UsageError(
+            QStringLiteral("--days: ожидается число от 1 до %1, задано %2").arg(kMaxDays).arg(options.days));
     options.startDate = start ? dateArgument(*start, QStringLiteral("--start"))
                               : context.clock.now().date().addDays(-options.days);
     const QDate lastDay = dateOfDayNumber(kDeviceEpochDay + kLastDeviceDay);

@@ -54,7 +54,8 @@ std::optional<NewInstrumentEntry> registrationOptions(CommandArguments &args)
         return std::nullopt;
     NewInstrumentEntry entry{location.value_or(QString()), company.value_or(QString()), person.value_or(QString())};
     if (!entry.dataOK())
-        throw UsageError(NewInstrumentEntry::fieldsMissingText() + QStringLiteral(" (--location, --company, --person)"));
+        throw UsageError(NewInstrumentEntry::fieldsMissingText()
+                         + QStringLiteral(" (--location, --company, --person)"));
     return entry;
 }
 
@@ -96,13 +97,13 @@ int runTransferCommand(CommandContext &context)
         if (blockNumber > blocks.size() && !damage.isEmpty())
             throw FileError(damage);
         if (blockNumber > blocks.size()) {
-            throw FileError(QStringLiteral("На карте нет блока данных №%1: блоков на карте %2")
-                                .arg(blockNumber)
-                                .arg(blocks.size()));
+            throw FileError(
+                QStringLiteral("На карте нет блока данных №%1: блоков на карте %2").arg(blockNumber).arg(blocks.size()));
         }
         transfer.writeSelectedBlockToDB(blocks.at(blockNumber - 1));
     } else {
-        all ? transfer.transferAllBlocks(blocks, damage.isEmpty()) : transfer.transferNewBlocks(blocks, damage.isEmpty());
+        all ? transfer.transferAllBlocks(blocks, damage.isEmpty())
+            : transfer.transferNewBlocks(blocks, damage.isEmpty());
     }
     // The blocks that could be read are transferred; the rest of a damaged file is reported.
     if (!damage.isEmpty()) {

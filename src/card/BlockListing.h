@@ -43,8 +43,7 @@ public:
     // date bytes (year, month and day as decimal digits of the bytes' hexadecimal
     // text; 2018, 1 and 1 where a text is no number). ConversionError when the
     // three give no calendar date.
-    static std::int64_t resetMinute(const QByteArray &headerSector, const QString &fileName,
-                                    qint64 headerSectorNumber);
+    static std::int64_t resetMinute(const QByteArray &headerSector, const QString &fileName, qint64 headerSectorNumber);
 
 private:
     bool m_excelFormat;

@@ -21,12 +21,12 @@ struct WalkedBlock
 
 // Why the walk ended. The blocks found before the end are kept in every case.
 enum class WalkEnd {
-    NoBlocks,         // the used-sector count is 0
+    NoBlocks, // the used-sector count is 0
     UsedSectorsCovered,
     MissingMagic,
-    BadBlockLength,   // 0 or less: the walk could not move on
-    PastEndOfFile,    // the block would end beyond the file
-    ShortRead,        // the file ends inside the sector to test
+    BadBlockLength, // 0 or less: the walk could not move on
+    PastEndOfFile,  // the block would end beyond the file
+    ShortRead,      // the file ends inside the sector to test
 };
 
 // The blocks of a card data file, read from header to header: a header's block

@@ -74,8 +74,7 @@ CardMapNode CardMap::node(qsizetype index) const
     return node;
 }
 
-CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
-                     const RegistrationCheck &isRegistered)
+CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors, const RegistrationCheck &isRegistered)
 {
     BlockWalk walk = walkBlocks(sdFileName);
 

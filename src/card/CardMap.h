@@ -64,7 +64,6 @@ struct CardMap
 
 // Reads the card data file and builds its map. FileError when the file
 // cannot be opened or read; the caller's previous map then stays as it was.
-CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors,
-                     const RegistrationCheck &isRegistered);
+CardMap buildCardMap(const QString &sdFileName, const CardFileSectors &sectors, const RegistrationCheck &isRegistered);
 
 } // namespace th

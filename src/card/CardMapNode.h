@@ -10,8 +10,8 @@ namespace th {
 struct CardMapNode
 {
     // State images of a block node.
-    static constexpr int kNoStateImage = -1;  // recorded, instrument registered
-    static constexpr int kNewBlockImage = 2;  // not yet recorded
+    static constexpr int kNoStateImage = -1;     // recorded, instrument registered
+    static constexpr int kNewBlockImage = 2;     // not yet recorded
     static constexpr int kUnregisteredImage = 3; // instrument without a database file
     // headerSector of a node that stands for no block.
     static constexpr qint64 kNoSector = -1;

@@ -34,8 +34,7 @@ QString byteCount(std::int64_t bytes)
 void writeLog(const QString &path, const QByteArray &output)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(output) != output.size()
-        || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(output) != output.size() || !file.flush())
         throw FileError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(path, file.errorString()));
 }
 
@@ -81,12 +80,13 @@ PreparationEnd CardPreparation::prepare(int percent)
         return PreparationEnd::Cancelled;
     }
     if (!entry->hasRawVolume()) {
-        dialogs.error(QStringLiteral("%1 - папка с копией карты: подготовить можно только саму карту.")
-                          .arg(entry->root));
+        dialogs.error(
+            QStringLiteral("%1 - папка с копией карты: подготовить можно только саму карту.").arg(entry->root));
         return PreparationEnd::Cancelled;
     }
     const QString x = entry->root;
-    if (!dialogs.confirm(QStringLiteral("Предупреждение: вся информация на SD ") + x + QStringLiteral(": будет удалена"),
+    if (!dialogs.confirm(QStringLiteral("Предупреждение: вся информация на SD ") + x
+                             + QStringLiteral(": будет удалена"),
                          ConfirmButtons::OkCancel, MessageIcon::Warning))
         return PreparationEnd::Cancelled;
     // Raw access (the marker sector) is asked for before anything changes, and
@@ -110,10 +110,9 @@ PreparationEnd CardPreparation::prepare(int percent)
     writeLog(QDir(m_workFolder).filePath(tmp_files::kLogFile), format.output);
     decodeAndLoad();
 
-    const QString result = format.exitCode != 0
-                               ? QStringLiteral("Ошибка форматирование, код ошибки - ")
-                                     + QString::number(std::uint32_t(format.exitCode))
-                               : QStringLiteral("Форматирование завершено");
+    const QString result = format.exitCode != 0 ? QStringLiteral("Ошибка форматирование, код ошибки - ")
+                                                      + QString::number(std::uint32_t(format.exitCode))
+                                                : QStringLiteral("Форматирование завершено");
     unMarkSectors(m_volume);
     m_view.appendFormatLine(kBlank);
     m_view.appendFormatLine(result);
@@ -137,7 +136,8 @@ PreparationEnd CardPreparation::createDataFile(const QString &mountPoint, int pe
 {
     const DriveSpace space = m_space(mountPoint);
     m_view.appendFormatLine(kBlank);
-    m_view.appendFormatLine(QStringLiteral("Общий объем носителя ") + byteCount(space.totalBytes) + QStringLiteral(" байт"));
+    m_view.appendFormatLine(QStringLiteral("Общий объем носителя ") + byteCount(space.totalBytes)
+                            + QStringLiteral(" байт"));
     m_view.appendFormatLine(QStringLiteral("Свободный объем носителя  ") + byteCount(space.freeBytes)
                             + QStringLiteral(" байт"));
 

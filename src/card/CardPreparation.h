@@ -14,13 +14,13 @@ class VolumeFormatter;
 
 // How a preparation ended.
 enum class PreparationEnd {
-    Cancelled,          // no card selected, or the warning was not confirmed
-    NoAccess,           // the card's volume could not be opened (or access was refused): nothing changed
+    Cancelled, // no card selected, or the warning was not confirmed
+    NoAccess,  // the card's volume could not be opened (or access was refused): nothing changed
     FormatterNotStarted,
-    FormatFailed,       // the formatter ended with a non-zero code
-    Stopped,            // "Остановить" during the data file
+    FormatFailed, // the formatter ended with a non-zero code
+    Stopped,      // "Остановить" during the data file
     Completed,
-    MarkerNotWritten,   // the data file is complete, but no marker names it
+    MarkerNotWritten, // the data file is complete, but no marker names it
 };
 
 // Prepares the selected card: formats it with exFAT under the label TornvelSD,
@@ -34,8 +34,7 @@ public:
     using SpaceQuery = std::function<DriveSpace(const QString &mountPoint)>;
 
     // The helper files "OK.txt" and "log.txt" live in workFolder.
-    CardPreparation(CardVolume &volume, VolumeFormatter &formatter, PreparationView &view,
-                    QString workFolder);
+    CardPreparation(CardVolume &volume, VolumeFormatter &formatter, PreparationView &view, QString workFolder);
 
     // Free and total bytes of the formatted card; statvfs unless a test replaces it.
     void setSpaceQuery(SpaceQuery query) { m_space = std::move(query); }

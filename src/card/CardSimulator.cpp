@@ -171,7 +171,8 @@ SimulatedCard CardSimulator::build() const
     for (DeviceMinute blockStart = begin; blockStart < end; blockStart += step, ++index) {
         const DeviceMinute blockEnd = std::min(blockStart + step, end);
         SimulatedBlock block;
-        block.firstMinute = blockStart + static_cast<DeviceMinute>(gapBefore(index, static_cast<int>(blockEnd - blockStart)));
+        block.firstMinute =
+            blockStart + static_cast<DeviceMinute>(gapBefore(index, static_cast<int>(blockEnd - blockStart)));
         block.lastMinute = blockEnd - 1;
         block.words.append(encodeServiceWord(serviceWordAt(kTimeSettingWord, block.firstMinute, kRanges, true)));
         for (DeviceMinute m = block.firstMinute; m < blockEnd; ++m) {

@@ -101,15 +101,13 @@ DateTime record2DateTime(const Word48 &word)
 Word48 encodeMeasurement(const Measurement &m)
 {
     return toWord(kFlags.place(kMeasurementWord) | kRangeChecking.place(m.RangeChecking ? 1 : 0)
-                  | kRhInt.place(m.Rh_int) | kTInt.place(m.T_Int) | kRhExt.place(m.Rh_ext)
-                  | kTExt.place(m.T_ext));
+                  | kRhInt.place(m.Rh_int) | kTInt.place(m.T_Int) | kRhExt.place(m.Rh_ext) | kTExt.place(m.T_ext));
 }
 
 Word48 encodeServiceWord(const ServiceWord &s)
 {
-    return toWord(kFlags.place(static_cast<std::uint64_t>(s.Flags))
-                  | kRangeChecking.place(s.RangeChecking ? 1 : 0) | kMinute.place(s.minute)
-                  | kDay.place(s.Day) | kRanges.place(s.Ranges));
+    return toWord(kFlags.place(static_cast<std::uint64_t>(s.Flags)) | kRangeChecking.place(s.RangeChecking ? 1 : 0)
+                  | kMinute.place(s.minute) | kDay.place(s.Day) | kRanges.place(s.Ranges));
 }
 
 ServiceWord serviceWordAt(int kind, DeviceMinute minute, std::uint16_t ranges, bool rangeChecking)

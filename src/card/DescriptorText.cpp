@@ -69,9 +69,8 @@ NumberField encodeNumberField(const QString &numberString)
     for (qsizetype i = 0; i < serial.size(); ++i) {
         const QChar c = serial.at(i);
         const auto b = static_cast<std::uint8_t>(c.unicode());
-        field[static_cast<std::size_t>(cardfile::kNameSize + i)] = c.isDigit() && c.unicode() < 0x80
-                                                                       ? static_cast<std::uint8_t>(b - kDigitZero)
-                                                                       : b;
+        field[static_cast<std::size_t>(cardfile::kNameSize + i)] =
+            c.isDigit() && c.unicode() < 0x80 ? static_cast<std::uint8_t>(b - kDigitZero) : b;
     }
     return field;
 }

@@ -16,8 +16,8 @@ struct ExfatBootSector
     static constexpr std::size_t kFileSystemNameLength = sizeof(kFileSystemName) - 1;
     static constexpr std::size_t kClusterHeapOffsetOffset = 88;
     static constexpr std::size_t kBytesPerSectorShiftOffset = 108;
-    static constexpr std::uint8_t kSmallestSectorShift = 9;  // 512 bytes
-    static constexpr std::uint8_t kLargestSectorShift = 12;  // 4096 bytes
+    static constexpr std::uint8_t kSmallestSectorShift = 9; // 512 bytes
+    static constexpr std::uint8_t kLargestSectorShift = 12; // 4096 bytes
 
     // Start of the cluster heap in 512-byte volume sectors; nothing when the
     // sector is not an exFAT boot sector.

@@ -74,8 +74,7 @@ QStringList displayParams(const CardVolume &volume)
     if (volume.lastRecordedSector == volume.firstFileSector)
         lines << QStringLiteral("Блок данных пуст");
     else
-        lines << QStringLiteral("Последний записанный сектор - ")
-                     + QString::number(volume.lastRecordedSector);
+        lines << QStringLiteral("Последний записанный сектор - ") + QString::number(volume.lastRecordedSector);
     lines << QStringLiteral(" ");
     return lines;
 }

@@ -12,8 +12,7 @@ struct MarkerSector
 {
     static constexpr std::uint32_t kSector = 32;
 
-    static constexpr char kText[] =
-        "Sector contains Tornvel ThermoHygrometer private data, please do not modify";
+    static constexpr char kText[] = "Sector contains Tornvel ThermoHygrometer private data, please do not modify";
     static constexpr std::size_t kTextOffset = 0;
     static constexpr std::size_t kTextLength = sizeof(kText) - 1;
     static constexpr std::size_t kMagicOffset = 112;

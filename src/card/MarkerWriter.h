@@ -25,8 +25,7 @@ std::uint32_t markerScanLastSector(const SectorBuffer &bootSector);
 // the marker sector naming it and its end (recordedBlocks pieces on). Returns
 // the information memo line, or nothing when no marker was written (the user
 // has been told why).
-std::optional<QString> markSectors(CardVolume &volume,
-                                   std::optional<std::uint32_t> scanLimit = std::nullopt);
+std::optional<QString> markSectors(CardVolume &volume, std::optional<std::uint32_t> scanLimit = std::nullopt);
 
 // Overwrites the marker sector with zeros; true when written.
 bool unMarkSectors(CardVolume &volume);

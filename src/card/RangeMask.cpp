@@ -63,8 +63,7 @@ int rangeMask(std::uint16_t ranges, SensorSide side, RangeKind kind)
     return kind == RangeKind::Temperature ? nibble(byte) : nibble(byte >> 4);
 }
 
-std::uint16_t rangeWord(int internalTemperature, int internalHumidity, int externalTemperature,
-                        int externalHumidity)
+std::uint16_t rangeWord(int internalTemperature, int internalHumidity, int externalTemperature, int externalHumidity)
 {
     const int low = nibble(internalTemperature) | (nibble(internalHumidity) << 4);
     const int high = nibble(externalTemperature) | (nibble(externalHumidity) << 4);

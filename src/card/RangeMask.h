@@ -37,7 +37,6 @@ inline bool isOutOfRange(RangeKind kind, int mask, int tenths)
 // The 4-bit mask of one sensor and quantity in a range word.
 int rangeMask(std::uint16_t ranges, SensorSide side, RangeKind kind);
 // The range word that holds the four masks.
-std::uint16_t rangeWord(int internalTemperature, int internalHumidity, int externalTemperature,
-                        int externalHumidity);
+std::uint16_t rangeWord(int internalTemperature, int internalHumidity, int externalTemperature, int externalHumidity);
 
 } // namespace th

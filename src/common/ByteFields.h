@@ -79,11 +79,26 @@ T fieldAt(ByteView buffer, qsizetype offset)
     return qFromLittleEndian<T>(bytesAt<sizeof(T)>(buffer, offset).data());
 }
 
-inline std::uint16_t uint16At(ByteView buffer, qsizetype offset) { return fieldAt<std::uint16_t>(buffer, offset); }
-inline std::int16_t int16At(ByteView buffer, qsizetype offset) { return fieldAt<std::int16_t>(buffer, offset); }
-inline std::uint32_t uint32At(ByteView buffer, qsizetype offset) { return fieldAt<std::uint32_t>(buffer, offset); }
-inline std::int32_t int32At(ByteView buffer, qsizetype offset) { return fieldAt<std::int32_t>(buffer, offset); }
-inline std::uint64_t uint64At(ByteView buffer, qsizetype offset) { return fieldAt<std::uint64_t>(buffer, offset); }
+inline std::uint16_t uint16At(ByteView buffer, qsizetype offset)
+{
+    return fieldAt<std::uint16_t>(buffer, offset);
+}
+inline std::int16_t int16At(ByteView buffer, qsizetype offset)
+{
+    return fieldAt<std::int16_t>(buffer, offset);
+}
+inline std::uint32_t uint32At(ByteView buffer, qsizetype offset)
+{
+    return fieldAt<std::uint32_t>(buffer, offset);
+}
+inline std::int32_t int32At(ByteView buffer, qsizetype offset)
+{
+    return fieldAt<std::int32_t>(buffer, offset);
+}
+inline std::uint64_t uint64At(ByteView buffer, qsizetype offset)
+{
+    return fieldAt<std::uint64_t>(buffer, offset);
+}
 
 template <std::size_t N>
 void putBytes(MutableByteView buffer, qsizetype offset, const std::array<std::uint8_t, N> &bytes)
@@ -97,9 +112,21 @@ void putField(MutableByteView buffer, qsizetype offset, T value)
     qToLittleEndian<T>(value, buffer.data + offset);
 }
 
-inline void putUint16(MutableByteView buffer, qsizetype offset, std::uint16_t value) { putField(buffer, offset, value); }
-inline void putInt16(MutableByteView buffer, qsizetype offset, std::int16_t value) { putField(buffer, offset, value); }
-inline void putUint32(MutableByteView buffer, qsizetype offset, std::uint32_t value) { putField(buffer, offset, value); }
-inline void putUint64(MutableByteView buffer, qsizetype offset, std::uint64_t value) { putField(buffer, offset, value); }
+inline void putUint16(MutableByteView buffer, qsizetype offset, std::uint16_t value)
+{
+    putField(buffer, offset, value);
+}
+inline void putInt16(MutableByteView buffer, qsizetype offset, std::int16_t value)
+{
+    putField(buffer, offset, value);
+}
+inline void putUint32(MutableByteView buffer, qsizetype offset, std::uint32_t value)
+{
+    putField(buffer, offset, value);
+}
+inline void putUint64(MutableByteView buffer, qsizetype offset, std::uint64_t value)
+{
+    putField(buffer, offset, value);
+}
 
 } // namespace th

@@ -59,8 +59,7 @@ QDateTime fromDateTime(DateTime dateTime)
         day += 1;
         ms -= kMsecsPerDay;
     }
-    return QDateTime(dateOfDayNumber(static_cast<qint64>(day)),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return QDateTime(dateOfDayNumber(static_cast<qint64>(day)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 DeviceMinute date2min(DateTime d)
@@ -105,13 +104,12 @@ DeviceMinute getProductionMin(const BcdDate &bcd)
 {
     const QDate date = bcdToDate(bcd);
     if (!date.isValid()) {
-        throw ConversionError(
-            QStringLiteral("Неверная дата изготовления: %1/%2/%3%4")
-                .arg(bcd[3], 2, 16, QLatin1Char('0'))
-                .arg(bcd[2], 2, 16, QLatin1Char('0'))
-                .arg(bcd[0], 2, 16, QLatin1Char('0'))
-                .arg(bcd[1], 2, 16, QLatin1Char('0'))
-                .toUpper());
+        throw ConversionError(QStringLiteral("Неверная дата изготовления: %1/%2/%3%4")
+                                  .arg(bcd[3], 2, 16, QLatin1Char('0'))
+                                  .arg(bcd[2], 2, 16, QLatin1Char('0'))
+                                  .arg(bcd[0], 2, 16, QLatin1Char('0'))
+                                  .arg(bcd[1], 2, 16, QLatin1Char('0'))
+                                  .toUpper());
     }
     return static_cast<DeviceMinute>(
         std::llround(static_cast<double>(kMinutesPerDay) * (dayNumber(date) - kDeviceEpochDay)));
@@ -130,9 +128,7 @@ QDate str2time(const QString &text)
             groups.last().append(c);
         }
     }
-    const auto invalid = [&text] {
-        return ConversionError(QStringLiteral("\"%1\" - неверная дата").arg(text));
-    };
+    const auto invalid = [&text] { return ConversionError(QStringLiteral("\"%1\" - неверная дата").arg(text)); };
     if (groups.size() < 3)
         throw invalid();
     int parts[3];

@@ -19,8 +19,7 @@ public:
     virtual void information(const QString &text) = 0;
 
     // True for OK or Yes, false for Cancel or No.
-    virtual bool confirm(const QString &text, ConfirmButtons buttons,
-                         MessageIcon icon = MessageIcon::Question) = 0;
+    virtual bool confirm(const QString &text, ConfirmButtons buttons, MessageIcon icon = MessageIcon::Question) = 0;
 };
 
 } // namespace th

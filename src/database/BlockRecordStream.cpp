@@ -14,8 +14,8 @@ namespace th {
 
 using namespace cardfile;
 
-BlockRecordStream::BlockRecordStream(const QString &cardFileName, qint64 headerSector,
-                                     DeviceMinute productionMinute, DeviceMinute lastAccepted)
+BlockRecordStream::BlockRecordStream(const QString &cardFileName, qint64 headerSector, DeviceMinute productionMinute,
+                                     DeviceMinute lastAccepted)
     : m_file(cardFileName)
     , m_headerSector(headerSector)
     , m_productionMinute(productionMinute)

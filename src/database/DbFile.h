@@ -90,8 +90,8 @@ public:
     // 512 bytes, fewer than nine lines) is damaged: FileError naming it, and
     // nothing written. Gives the number of records written into slots; those
     // left out are added to skipped, when given.
-    int writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
-                      DateTime lastWriteTime, Flush flush = Flush::Now, SkippedReadings *skipped = nullptr) const;
+    int writeTransfer(RecordPieces &records, DeviceMinute maxMinute, DeviceMinute lastAccepted, DateTime lastWriteTime,
+                      Flush flush = Flush::Now, SkippedReadings *skipped = nullptr) const;
     // The same for records that are all in memory.
     int writeTransfer(std::span<const MinuteRecord> records, DeviceMinute maxMinute, DeviceMinute lastAccepted,
                       DateTime lastWriteTime, Flush flush = Flush::Now) const;

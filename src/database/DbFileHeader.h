@@ -9,9 +9,9 @@ namespace th {
 // The 512 bytes at the start of a database file.
 struct DbFileHeader
 {
-    QByteArray text;                  // 480 bytes (DbHeaderText::compose)
+    QByteArray text; // 480 bytes (DbHeaderText::compose)
     DeviceMinute productionMinute = 0;
-    DateTime lastWriteTime = 0.0;     // 0.0 until the first transfer
+    DateTime lastWriteTime = 0.0; // 0.0 until the first transfer
 
     // The 512 bytes; the text is zero-padded or cut to its 480 bytes.
     QByteArray encode() const;

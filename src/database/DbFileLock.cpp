@@ -86,8 +86,7 @@ DbFileLock::~DbFileLock()
 
 QString DbFileLock::busyText(const QString &path)
 {
-    return QStringLiteral("Файл %1 занят другой программой или другим компьютером. Повторите попытку позже.")
-        .arg(path);
+    return QStringLiteral("Файл %1 занят другой программой или другим компьютером. Повторите попытку позже.").arg(path);
 }
 
 bool DbFileLock::tryLock()

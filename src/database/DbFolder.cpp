@@ -47,8 +47,7 @@ QStringList DbFolder::instruments() const
 {
     const QString suffix = QLatin1String(dbfile::kFileSuffix);
     const QStringList names = QDir(m_folder).entryList({QLatin1Char('*') + suffix},
-                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive,
-                                                       QDir::NoSort);
+                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
     QStringList numbers;
     for (const QString &name : names) {
         if (!name.endsWith(suffix, Qt::CaseSensitive))
@@ -70,8 +69,8 @@ void DbFolder::removeLeftovers() const
     const QString pattern = QLatin1Char('*') + QLatin1String(dbfile::kFileSuffix) + QLatin1String(dbfile::kNewFileMark)
                             + QString(dbfile::kNewFileMarkLetters, QLatin1Char('?'));
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks
-                                                           | QDir::CaseSensitive, QDir::NoSort);
+    const QStringList names =
+        dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive, QDir::NoSort);
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
         try {

@@ -12,8 +12,7 @@ namespace {
 
 bool isEditableLine(qsizetype index)
 {
-    return index == dbfile::LocationLine || index == dbfile::CompanyLine
-           || index == dbfile::PersonLine;
+    return index == dbfile::LocationLine || index == dbfile::CompanyLine || index == dbfile::PersonLine;
 }
 
 QString singleLine(QString line)
@@ -66,8 +65,8 @@ QByteArray DbHeaderText::compose(const QStringList &lines)
     }
     QByteArray bytes = toWindows1251(text);
     if (bytes.size() > dbfile::kHeaderTextSize) {
-        throw ConversionError(QStringLiteral("Заголовок файла базы данных длиннее %1 байт")
-                                  .arg(dbfile::kHeaderTextSize));
+        throw ConversionError(
+            QStringLiteral("Заголовок файла базы данных длиннее %1 байт").arg(dbfile::kHeaderTextSize));
     }
     bytes.append(dbfile::kHeaderTextSize - bytes.size(), '\0');
     return bytes;

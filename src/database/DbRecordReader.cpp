@@ -11,8 +11,7 @@ DbRecordReader::DbRecordReader(const QString &path)
 {
     {
         const DbFileLock header = DbFileLock::forHeaderRead(m_file);
-        const QByteArray minute = m_file.readExactly(dbfile::kProductionMinuteOffset,
-                                                     dbfile::kProductionMinuteSize);
+        const QByteArray minute = m_file.readExactly(dbfile::kProductionMinuteOffset, dbfile::kProductionMinuteSize);
         m_productionMinute = DbFileHeader::decodeMinute(minute.constData());
     }
     seek(dbfile::kHeaderSize);

@@ -8,8 +8,8 @@ namespace th {
 // read from the card and the three texts the user enters on registration.
 struct DbRegistration
 {
-    QString numberString;          // instrument number string, 16 characters
-    QString productionDate;        // DD/MM/YYYY
+    QString numberString;   // instrument number string, 16 characters
+    QString productionDate; // DD/MM/YYYY
     QString location;
     QString company;
     QString person;

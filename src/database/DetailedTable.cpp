@@ -118,8 +118,8 @@ QStringList DetailedTable::cells(const QString &line)
 
 QString DetailedTable::gapLine(DeviceMinute first, DeviceMinute last)
 {
-    return QStringLiteral("С ") + dateTime2str(min2date(first)) + QStringLiteral(" по ")
-           + dateTime2str(min2date(last)) + QStringLiteral(" данные отсутствуют");
+    return QStringLiteral("С ") + dateTime2str(min2date(first)) + QStringLiteral(" по ") + dateTime2str(min2date(last))
+           + QStringLiteral(" данные отсутствуют");
 }
 
 bool DetailedTable::buildTable(const QDate &day, const BatchSink &sink, const bool *abortNow) const

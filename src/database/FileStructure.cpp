@@ -33,22 +33,15 @@ void addHeaderLines(const DbFile &file, QStringList &lines)
     lines << QStringLiteral("Номер ТГ - ") + h[NumberLine]
           << QStringLiteral("Дата выпуска ТГ - ") + h[ProductionDateLine] + QStringLiteral(", ")
                  + QStringLiteral("копия даты - ") + min2str(production)
-          << kBlank
-          << QStringLiteral("Месторасположение Термогигрометра ") + h[LocationLine]
-          << QStringLiteral("Организация ") + h[CompanyLine]
-          << QStringLiteral("Ответственное лицо ") + h[PersonLine]
-          << kBlank
-          << QStringLiteral("Внутренний датчик")
+          << kBlank << QStringLiteral("Месторасположение Термогигрометра ") + h[LocationLine]
+          << QStringLiteral("Организация ") + h[CompanyLine] << QStringLiteral("Ответственное лицо ") + h[PersonLine]
+          << kBlank << QStringLiteral("Внутренний датчик")
           << QStringLiteral("Номер датчика -  ") + h[InternalSensorNumberLine]
-          << QStringLiteral("Дата выпуска датчика -  ") + h[InternalSensorDateLine]
-          << kBlank
-          << QStringLiteral("Внешний датчик")
-          << QStringLiteral("Номер датчика -  ") + h[ExternalSensorNumberLine]
-          << QStringLiteral("Дата выпуска датчика -  ") + h[ExternalSensorDateLine]
-          << kBlank
+          << QStringLiteral("Дата выпуска датчика -  ") + h[InternalSensorDateLine] << kBlank
+          << QStringLiteral("Внешний датчик") << QStringLiteral("Номер датчика -  ") + h[ExternalSensorNumberLine]
+          << QStringLiteral("Дата выпуска датчика -  ") + h[ExternalSensorDateLine] << kBlank
           << QStringLiteral("Последний доступ для записи - ") + dateTime2str(file.readLastWriteTime())
-          << QStringLiteral("Размер файла (байт) -  ") + QString::number(file.size())
-          << kBlank;
+          << QStringLiteral("Размер файла (байт) -  ") + QString::number(file.size()) << kBlank;
 }
 
 } // namespace
@@ -78,8 +71,7 @@ void FileStructure::showFileStruct(const QString &fileName, QStringList &lines)
             inRun = true;
         }
         if (!filled && inRun) {
-            lines << recordLine(QStringLiteral("Время конца блока - "), logicalAt(lastOffset), last.minute,
-                                lastOffset)
+            lines << recordLine(QStringLiteral("Время конца блока - "), logicalAt(lastOffset), last.minute, lastOffset)
                   << kBlank;
             inRun = false;
         }

@@ -75,11 +75,9 @@ QString InstrumentRegistry::storeQuestion()
     return QStringLiteral("Вы действительно хотите изменить данные по этому ТермоГигрометру");
 }
 
-std::optional<QStringList> InstrumentRegistry::storeDetails(const QString &selectedDBFileName,
-                                                                        QStringList headerLines,
-                                                                        const QString &location,
-                                                                        const QString &company,
-                                                                        const QString &person, UserDialogs &dialogs)
+std::optional<QStringList> InstrumentRegistry::storeDetails(const QString &selectedDBFileName, QStringList headerLines,
+                                                            const QString &location, const QString &company,
+                                                            const QString &person, UserDialogs &dialogs)
 {
     if (!dialogs.confirm(storeQuestion(), ConfirmButtons::YesNo, MessageIcon::Warning))
         return std::nullopt;

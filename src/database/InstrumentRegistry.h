@@ -41,10 +41,9 @@ public:
     // Asks first; on Yes writes header lines 2 to 4 (cut to 64 characters)
     // into the file's header text and nothing else. Gives the header lines
     // as stored, or nothing when the user said No.
-    static std::optional<QStringList> storeDetails(const QString &selectedDBFileName,
-                                                               QStringList headerLines, const QString &location,
-                                                               const QString &company, const QString &person,
-                                                               UserDialogs &dialogs);
+    static std::optional<QStringList> storeDetails(const QString &selectedDBFileName, QStringList headerLines,
+                                                   const QString &location, const QString &company,
+                                                   const QString &person, UserDialogs &dialogs);
 };
 
 } // namespace th

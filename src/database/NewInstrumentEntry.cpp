@@ -26,8 +26,8 @@ DbRegistration NewInstrumentEntry::registrationFor(const BlockHeader &header) co
 
 DbFileHeader NewInstrumentEntry::newDBRecordHeader(const BlockHeader &header) const
 {
-    return {DbHeaderText::compose(DbHeaderText::linesOf(registrationFor(header))),
-            header.instrument.productionMinute(), 0.0};
+    return {DbHeaderText::compose(DbHeaderText::linesOf(registrationFor(header))), header.instrument.productionMinute(),
+            0.0};
 }
 
 QString NewInstrumentEntry::fieldsMissingText()

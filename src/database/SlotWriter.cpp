@@ -4,8 +4,8 @@
 
 namespace th {
 
-int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> records,
-                      DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped)
+int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> records, DeviceMinute productionMinute,
+                      DeviceMinute lastAccepted, SkippedReadings *skipped)
 {
     return write(out, records, MinuteRecord::encodeAll(records), productionMinute, lastAccepted, skipped);
 }
@@ -28,8 +28,7 @@ int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> recor
             continue;
         }
         std::size_t end = i + 1;
-        while (end < records.size() && accepted(records[end])
-               && records[end].minute == records[end - 1].minute + 1) {
+        while (end < records.size() && accepted(records[end]) && records[end].minute == records[end - 1].minute + 1) {
             ++end;
         }
         out.writeAt(dbfile::slotOffset(records[i].minute, productionMinute),

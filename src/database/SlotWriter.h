@@ -20,8 +20,8 @@ public:
     // lastAccepted (both included); others have no slot or are refused and
     // are left out, as are empty records. Gives the number of records written;
     // those left out are added to skipped, when given.
-    static int write(PositionalWriter &out, std::span<const MinuteRecord> records,
-                     DeviceMinute productionMinute, DeviceMinute lastAccepted, SkippedReadings *skipped = nullptr);
+    static int write(PositionalWriter &out, std::span<const MinuteRecord> records, DeviceMinute productionMinute,
+                     DeviceMinute lastAccepted, SkippedReadings *skipped = nullptr);
     // The same for records already encoded one after another in encoded
     // (MinuteRecord::encodeAll), whose bytes are written as they are.
     static int write(PositionalWriter &out, std::span<const MinuteRecord> records, const QByteArray &encoded,

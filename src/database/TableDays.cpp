@@ -19,8 +19,7 @@ QDate dayOfMinute(DeviceMinute minute)
 TableDays TableDays::ofFile(const QString &path)
 {
     const DbFile file(path);
-    return {dayOfMinute(file.firstRecordedMinute(toDateTime(kFirstSearchDay))),
-            dayOfMinute(file.lastRecordedMinute())};
+    return {dayOfMinute(file.firstRecordedMinute(toDateTime(kFirstSearchDay))), dayOfMinute(file.lastRecordedMinute())};
 }
 
 QDate TableDays::previousDay(const QDate &day) const

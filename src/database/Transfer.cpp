@@ -102,8 +102,7 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
 {
     const BlockWriting busy(m_progress);
     processActualHeader(block);
-    WrittenBlock written{block, dbFilePath(),
-                         {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
+    WrittenBlock written{block, dbFilePath(), {transfertext::blankLine(), transfertext::blockStarted(block.number)}};
     try {
         // Readings up to 00:00 tomorrow are accepted; later ones come from a clock set wrong.
         const DateTime now = toDateTime(m_clock.now());
@@ -114,8 +113,7 @@ void Transfer::writeBlockUnflushed(const TransferBlock &block)
         const DeviceMinute maxMinute = stream.maxMinute();
         stream.rewind();
         SkippedReadings skipped;
-        DbFile(written.dbFilePath)
-            .writeTransfer(stream, maxMinute, lastAccepted, now, DbFile::Flush::Later, &skipped);
+        DbFile(written.dbFilePath).writeTransfer(stream, maxMinute, lastAccepted, now, DbFile::Flush::Later, &skipped);
         skipped += stream.skipped();
         written.lines << transfertext::blockWritten(m_actual.thNumberString, m_actual.blockStartMinute,
                                                     stream.byteLength());
@@ -219,9 +217,9 @@ void Transfer::handleBlock(const TransferBlock &block)
             m_progress.instrumentRegistered(m_actual.thNumberString);
             write = true;
         } else {
-            write = !m_actual.blockMarkedAsRecorded || m_forcedReading
-                    || m_dialogs.confirm(transfertext::overwriteQuestion(), ConfirmButtons::YesNo,
-                                         MessageIcon::Warning);
+            write =
+                !m_actual.blockMarkedAsRecorded || m_forcedReading
+                || m_dialogs.confirm(transfertext::overwriteQuestion(), ConfirmButtons::YesNo, MessageIcon::Warning);
         }
         if (write)
             writeBlockUnflushed(block);

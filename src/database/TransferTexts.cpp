@@ -36,9 +36,8 @@ QString blockStarted(int blockNumber)
 QString blockWritten(const QString &numberString, DateTime blockStart, qint64 byteLength)
 {
     return QStringLiteral("Блок данных с Термогигрометра ") + printableText(numberString)
-           + QStringLiteral("  (начало блока ")
-           + dateTimeText(blockStart) + QStringLiteral(") длина записанного блока - ") + QString::number(byteLength)
-           + QStringLiteral(" байт");
+           + QStringLiteral("  (начало блока ") + dateTimeText(blockStart)
+           + QStringLiteral(") длина записанного блока - ") + QString::number(byteLength) + QStringLiteral(" байт");
 }
 
 QString blockWrittenOk()
@@ -105,8 +104,7 @@ QString runSummary(int count)
 
 QString runSummaryIncomplete(int count)
 {
-    return QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: %1.")
-        .arg(count);
+    return QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: %1.").arg(count);
 }
 
 QString blockNotWritten(const QList<int> &blockNumbers)

@@ -14,8 +14,8 @@ QString DriveEntry::text() const
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator); // "3072,0", as the size is always shown
-    return root + u' ' + locale.toString(double(totalBytes) / kBytesPerGb, 'f', 1)
-           + QStringLiteral(" Gb, #") + QString::number(position);
+    return root + u' ' + locale.toString(double(totalBytes) / kBytesPerGb, 'f', 1) + QStringLiteral(" Gb, #")
+           + QString::number(position);
 }
 
 } // namespace th

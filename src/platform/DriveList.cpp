@@ -46,8 +46,7 @@ bool DriveList::diskInDrive(const QString &device) const
     return size && *size > 0;
 }
 
-QList<DriveEntry> DriveList::entries(const QStringList &namedDevices,
-                                     const QStringList &cardFolders) const
+QList<DriveEntry> DriveList::entries(const QStringList &namedDevices, const QStringList &cardFolders) const
 {
     const QList<MountedVolume> volumes = m_source->mountedVolumes();
     QStringList named;

@@ -11,8 +11,7 @@ namespace th {
 namespace {
 
 // Interfaces whose properties say a card came, went or was mounted.
-const QSet<QString> kWatchedInterfaces{udisks::kBlockInterface, udisks::kFilesystemInterface,
-                                       udisks::kDriveInterface};
+const QSet<QString> kWatchedInterfaces{udisks::kBlockInterface, udisks::kFilesystemInterface, udisks::kDriveInterface};
 
 } // namespace
 

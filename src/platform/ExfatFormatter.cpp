@@ -98,8 +98,8 @@ QString ExfatFormatter::findTool(const QString &name) const
         return QStandardPaths::findExecutable(name, m_toolFolders);
     QString path = QStandardPaths::findExecutable(name);
     if (path.isEmpty()) {
-        path = QStandardPaths::findExecutable(
-            name, {QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/sbin"),
+                                                     QStringLiteral("/sbin")});
     }
     return path;
 }

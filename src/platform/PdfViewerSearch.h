@@ -9,9 +9,8 @@ namespace th {
 
 // PDF viewers looked for on a first start, in order of preference.
 inline const QStringList kPdfViewerNames = {
-    QStringLiteral("evince"),   QStringLiteral("okular"),  QStringLiteral("atril"),
-    QStringLiteral("qpdfview"), QStringLiteral("xreader"), QStringLiteral("mupdf"),
-    QStringLiteral("zathura"),
+    QStringLiteral("evince"),  QStringLiteral("okular"), QStringLiteral("atril"),   QStringLiteral("qpdfview"),
+    QStringLiteral("xreader"), QStringLiteral("mupdf"),  QStringLiteral("zathura"),
 };
 
 // Full path of the first known viewer found as an executable file in the

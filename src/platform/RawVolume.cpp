@@ -99,8 +99,8 @@ bool RawVolume::readSector(std::uint32_t sector, SectorBuffer &out) const
     if (m_fd < 0)
         return false;
     SectorBuffer data;
-    const IoResult read = preadFully(m_fd, reinterpret_cast<char *>(data.data()), qint64(kSectorSize),
-                                     qint64(sectorOffset(sector)));
+    const IoResult read =
+        preadFully(m_fd, reinterpret_cast<char *>(data.data()), qint64(kSectorSize), qint64(sectorOffset(sector)));
     if (read.error != 0 || read.done != qint64(kSectorSize))
         return false;
     out = data;

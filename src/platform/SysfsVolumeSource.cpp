@@ -30,9 +30,9 @@ QList<SysfsVolumeSource::BlockMount> SysfsVolumeSource::blockMounts() const
 {
     QList<BlockMount> mounts;
     for (const MountEntry &mount : firstBlockMounts(parseMountInfo(readTextFile(m_sources.mountInfoPath)))) {
-        const QString byNumber = QFileInfo(m_sources.devBlockDir
-                                           + QStringLiteral("/%1:%2").arg(mount.major).arg(mount.minor))
-                                     .canonicalFilePath();
+        const QString byNumber =
+            QFileInfo(m_sources.devBlockDir + QStringLiteral("/%1:%2").arg(mount.major).arg(mount.minor))
+                .canonicalFilePath();
         const QString name = byNumber.isEmpty() ? SysfsBlockDevices::deviceName(mount.source)
                                                 : QFileInfo(byNumber).fileName();
         mounts.append({mount.source, name, mount.mountPoint});

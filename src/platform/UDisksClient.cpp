@@ -17,7 +17,6 @@ namespace {
 // large card takes a while too.
 constexpr int kAnswerTimeoutMs = 10 * 60 * 1000;
 
-
 QString openMode(RawVolume::Mode mode)
 {
     return mode == RawVolume::Mode::ReadWrite ? QStringLiteral("rw") : QStringLiteral("r");
@@ -66,16 +65,15 @@ RawVolume UDisksClient::openDevice(const UDisksBlock &block, RawVolume::Mode mod
     // The message owns its descriptor; the volume keeps a copy of its own.
     const int fd = descriptor.isValid() ? ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0)
-        return RawVolume::refused(block.device,
-                                  UDisksFailure{QString(), QStringLiteral("нет дескриптора устройства")}.text(
-                                      UDisksAction::Access, cardName(block)));
+        return RawVolume::refused(block.device, UDisksFailure{QString(), QStringLiteral("нет дескриптора устройства")}
+                                                    .text(UDisksAction::Access, cardName(block)));
     return RawVolume::adopt(fd, block.device);
 }
 
 std::optional<UDisksFailure> UDisksClient::unmount(const UDisksBlock &block) const
 {
-    return UDisksFailure::of(call(block.objectPath, udisks::kFilesystemInterface, QStringLiteral("Unmount"),
-                                  {QVariantMap()}));
+    return UDisksFailure::of(
+        call(block.objectPath, udisks::kFilesystemInterface, QStringLiteral("Unmount"), {QVariantMap()}));
 }
 
 std::optional<UDisksFailure> UDisksClient::format(const UDisksBlock &block, const QString &type,

@@ -67,15 +67,13 @@ UDisksBlock blockOf(const QString &path, const Interfaces &interfaces)
         result.mountPoints =
             bytePaths(interfaces.value(udisks::kFilesystemInterface).value(QStringLiteral("MountPoints")));
     }
-    result.activeSwap =
-        interfaces.value(udisks::kSwapspaceInterface).value(QStringLiteral("Active")).toBool();
+    result.activeSwap = interfaces.value(udisks::kSwapspaceInterface).value(QStringLiteral("Active")).toBool();
     return result;
 }
 
 UDisksDrive driveOf(const QVariantMap &drive)
 {
-    return {drive.value(QStringLiteral("Removable")).toBool(),
-            drive.value(QStringLiteral("MediaRemovable")).toBool(),
+    return {drive.value(QStringLiteral("Removable")).toBool(), drive.value(QStringLiteral("MediaRemovable")).toBool(),
             drive.value(QStringLiteral("ConnectionBus")).toString()};
 }
 

@@ -14,7 +14,7 @@ namespace th {
 struct UDisksBlock
 {
     QString objectPath;
-    QString device; // "/dev/sdb1"
+    QString device;                 // "/dev/sdb1"
     std::uint64_t deviceNumber = 0; // major and minor as the kernel's dev_t
     QStringList symlinks;
     std::uint64_t size = 0;

@@ -12,7 +12,7 @@ struct FormatRequest
     QString device;     // the partition's block device (or an image file)
     QString mountPoint; // where it is mounted now; empty when it is not mounted
     QString label;
-    QString inputFile;  // answers for whatever a step asks on its standard input
+    QString inputFile; // answers for whatever a step asks on its standard input
 };
 
 struct FormatResult

@@ -40,7 +40,8 @@ void savePdf(const QString &path, const ChartRenderer &renderer, const ChartFram
 {
     QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
-    const QSizeF points(size.width() * kPointsPerInch / kPdfResolution, size.height() * kPointsPerInch / kPdfResolution);
+    const QSizeF points(size.width() * kPointsPerInch / kPdfResolution,
+                        size.height() * kPointsPerInch / kPdfResolution);
     writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer))

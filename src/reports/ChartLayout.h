@@ -25,7 +25,10 @@ struct ChartLayout
     static ChartLayout forSize(QSize size, int lineHeight);
 
     const QRect &pane(RangeKind kind) const { return kind == RangeKind::Temperature ? temperaturePane : humidityPane; }
-    const QRect &title(RangeKind kind) const { return kind == RangeKind::Temperature ? temperatureTitle : humidityTitle; }
+    const QRect &title(RangeKind kind) const
+    {
+        return kind == RangeKind::Temperature ? temperatureTitle : humidityTitle;
+    }
     int plotLeft() const { return temperaturePane.left(); }
     int plotWidth() const { return temperaturePane.width(); }
     // The pane under a point, if any.

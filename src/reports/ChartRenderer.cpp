@@ -31,7 +31,7 @@ double marginShare(RangeKind kind)
 }
 
 // The limit segments that overlap a span.
-template<typename Visit>
+template <typename Visit>
 void forEachLimitIn(const std::vector<LimitSegment> &segments, MinuteSpan span, Visit visit)
 {
     auto it = std::partition_point(segments.begin(), segments.end(),
@@ -68,8 +68,8 @@ double ChartGeometry::xOf(DeviceMinute minute) const
 {
     if (columns.isDense())
         return layout.plotLeft() + columns.columnOf(minute) + 0.5;
-    const double minuteWidth = static_cast<double>(columns.width())
-                               / static_cast<double>(std::max<std::int64_t>(columns.span().minutes(), 1));
+    const double minuteWidth =
+        static_cast<double>(columns.width()) / static_cast<double>(std::max<std::int64_t>(columns.span().minutes(), 1));
     return layout.plotLeft() + columns.xOf(minute) + minuteWidth / 2;
 }
 
@@ -344,8 +344,7 @@ void ChartRenderer::paintTimeLabels(QPainter &painter, const ChartGeometry &g, Q
     }
 }
 
-void ChartRenderer::paintTitle(QPainter &painter, const ChartGeometry &g, RangeKind kind,
-                               const ChartFrame &frame) const
+void ChartRenderer::paintTitle(QPainter &painter, const ChartGeometry &g, RangeKind kind, const ChartFrame &frame) const
 {
     const QRect &row = g.layout.title(kind);
     const QFontMetrics metrics = painter.fontMetrics();
@@ -372,9 +371,10 @@ void ChartRenderer::paintTitle(QPainter &painter, const ChartGeometry &g, RangeK
     for (SensorSide side : sidesOf(frame.sensors))
         entry(QPen(chartStyle::curve(side, kind), 2), chartTexts::sensorName(side));
     for (SensorSide side : sidesOf(frame.sensors)) {
-        const QString name = QStringLiteral("норма")
-                             + (both ? (side == SensorSide::Internal ? QStringLiteral(" внутр.") : QStringLiteral(" внеш."))
-                                     : QString());
+        const QString name =
+            QStringLiteral("норма")
+            + (both ? (side == SensorSide::Internal ? QStringLiteral(" внутр.") : QStringLiteral(" внеш."))
+                    : QString());
         entry(limitPen(side), name);
     }
     if (kind == RangeKind::Temperature)

@@ -74,8 +74,8 @@ QString sensorName(SensorSide side)
 
 QString valueText(RangeKind kind, double value)
 {
-    return QLocale().toString(value, 'f', 1) + (kind == RangeKind::Temperature ? QStringLiteral(" °C")
-                                                                                : QStringLiteral(" %"));
+    return QLocale().toString(value, 'f', 1)
+           + (kind == RangeKind::Temperature ? QStringLiteral(" °C") : QStringLiteral(" %"));
 }
 
 QString spanText(MinuteSpan span)
@@ -113,9 +113,9 @@ QString cursorStatus(const MinuteReadings &readings, DeviceMinute minute, Sensor
 std::vector<StatisticsRow> statisticsRows(const PeriodStatistics &s)
 {
     std::vector<StatisticsRow> rows;
-    rows.push_back({QStringLiteral("Показаний"), QStringLiteral("%1 из %2")
-                                                     .arg(QLocale().toString(qint64(s.readings)),
-                                                          QLocale().toString(qint64(s.minutes)))});
+    rows.push_back(
+        {QStringLiteral("Показаний"),
+         QStringLiteral("%1 из %2").arg(QLocale().toString(qint64(s.readings)), QLocale().toString(qint64(s.minutes)))});
     rows.push_back({QStringLiteral("Пропуски"), gapsText(s.gaps)});
     for (RangeKind kind : {RangeKind::Temperature, RangeKind::Humidity}) {
         const QuantityStatistics &q = s.of(kind);

@@ -107,8 +107,7 @@ void drawLimitLines(ReportCanvas &canvas, const ValueRange &range, int x0, int y
 
 } // namespace
 
-void drawAxes(ReportCanvas &canvas, const ValueRange &range, int x0, int y0, int height, int n,
-              const QDate &firstDate)
+void drawAxes(ReportCanvas &canvas, const ValueRange &range, int x0, int y0, int height, int n, const QDate &firstDate)
 {
     n = std::max(n, 1);
     canvas.setTextColor(reportColors::black);
@@ -208,8 +207,8 @@ void drawGraphs(ReportCanvas &canvas, const MinuteSeries &series, int n, const Q
     const int tHeight = humidityShown ? kTemperatureHeightWithHumidity : kTemperatureHeightAlone;
     canvas.setPenColor(reportColors::silver);
     drawAxes(canvas, range, kGraphLeft, kTemperatureTop, tHeight, n, firstDate);
-    drawCurves(canvas, range, kGraphLeft, kTemperatureTop, reportColors::red, n, series.tUpper, series.tLower,
-               series.t, series.present, tHeight);
+    drawCurves(canvas, range, kGraphLeft, kTemperatureTop, reportColors::red, n, series.tUpper, series.tLower, series.t,
+               series.present, tHeight);
     canvas.setTextColor(reportColors::black);
     canvas.textOut(kQuantityLabelX, kTemperatureTop, QStringLiteral("T,C"));
 

@@ -22,8 +22,7 @@ constexpr int kHumidityHeight = 1500;
 
 // Frame, axes, ticks, hour and date labels, value labels and grid of one graph
 // spanning n minutes from firstDate; lines in the canvas's current pen.
-void drawAxes(ReportCanvas &canvas, const ValueRange &range, int x0, int y0, int height, int n,
-              const QDate &firstDate);
+void drawAxes(ReportCanvas &canvas, const ValueRange &range, int x0, int y0, int height, int n, const QDate &firstDate);
 
 // The green range limit lines and the reading curve of one graph.
 void drawCurves(ReportCanvas &canvas, const ValueRange &range, int x0, int y0, const QColor &color, int n,

@@ -102,10 +102,11 @@ std::vector<double> resampleSeries(const std::vector<double> &series, int n)
     for (int i = 0; i < kGraphWidth; ++i) {
         const ColumnSpan s = columnSpan(i, n);
         if (s.k >= 1) {
-            columns[static_cast<std::size_t>(i)] =
-                s.ia == s.ib ? at(series, s.ia)
-                             : ((static_cast<double>(s.ib) - s.a) * at(series, s.ia)
-                                + (s.b - static_cast<double>(s.ib)) * at(series, s.ib)) * s.k;
+            columns[static_cast<std::size_t>(i)] = s.ia == s.ib
+                                                       ? at(series, s.ia)
+                                                       : ((static_cast<double>(s.ib) - s.a) * at(series, s.ia)
+                                                          + (s.b - static_cast<double>(s.ib)) * at(series, s.ib))
+                                                             * s.k;
         } else {
             double sum = (static_cast<double>(s.ia + 1) - s.a) * at(series, s.ia);
             for (long long m = s.ia + 1; m < s.ib; ++m)

@@ -105,8 +105,8 @@ THalfDayEntry entryOf(const Run &run)
 
 } // namespace
 
-bool computeHalfDayMeans(const QString &dbFileName, const QDate &firstDay, const QDate &lastDay,
-                         bool internalSensor, HalfDayTable &table)
+bool computeHalfDayMeans(const QString &dbFileName, const QDate &firstDay, const QDate &lastDay, bool internalSensor,
+                         HalfDayTable &table)
 {
     const DeviceMinute periodStart = date2min(toDateTime(firstDay));
     const DeviceMinute periodEnd = date2min(toDateTime(lastDay.addDays(1)));

@@ -13,11 +13,11 @@ struct THalfDayEntry
 {
     double tMean = 0;
     double rhMean = 0;
-    std::uint8_t tResult = 0;  // 0 none, 1 within range, 2 out of range
+    std::uint8_t tResult = 0; // 0 none, 1 within range, 2 out of range
     std::uint8_t rhResult = 0;
-    std::uint8_t tRange = 0;   // temperature mask of the half-day's last reading
+    std::uint8_t tRange = 0; // temperature mask of the half-day's last reading
     std::uint8_t tRangeChanged = 0;
-    std::uint8_t rhRange = 0;  // humidity mask of the half-day's last reading
+    std::uint8_t rhRange = 0; // humidity mask of the half-day's last reading
     std::uint8_t rhRangeChanged = 0;
     std::uint8_t hasData = 0;
 };
@@ -37,7 +37,7 @@ using HalfDayTable = std::array<THalfDayEntry, kHalfDayEntryCount>;
 // included) from a database file, for the internal or the external sensor.
 // False when the file cannot be positioned at the start of the period; a file
 // that cannot be opened raises FileError.
-bool computeHalfDayMeans(const QString &dbFileName, const QDate &firstDay, const QDate &lastDay,
-                         bool internalSensor, HalfDayTable &table);
+bool computeHalfDayMeans(const QString &dbFileName, const QDate &firstDay, const QDate &lastDay, bool internalSensor,
+                         HalfDayTable &table);
 
 } // namespace th

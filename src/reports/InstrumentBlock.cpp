@@ -9,7 +9,7 @@ namespace th {
 
 namespace {
 
-constexpr int kValueGap = 10;    // between a label's cell and the value under it
+constexpr int kValueGap = 10;     // between a label's cell and the value under it
 constexpr int kLineAdvance = 100; // from one label-and-value line to the next
 
 struct Position
@@ -60,18 +60,17 @@ void drawInstrumentBlock(ReportCanvas &canvas, const TReportHeader &header, Inst
     canvas.setTextColor(reportColors::black);
     canvas.setFontSize(kBodyFontSize);
 
-    drawLabelOverValue(canvas, QStringLiteral("Месторасположение Термогигрометра"), header.location,
-                       at.location.x, at.location.y);
+    drawLabelOverValue(canvas, QStringLiteral("Месторасположение Термогигрометра"), header.location, at.location.x,
+                       at.location.y);
     drawLabelOverValue(canvas, QStringLiteral("Организация"), header.company, at.company.x, at.company.y);
-    drawLabelOverValue(canvas, QStringLiteral("Ответственное лицо"), header.responsiblePerson,
-                       at.responsiblePerson.x, at.responsiblePerson.y);
+    drawLabelOverValue(canvas, QStringLiteral("Ответственное лицо"), header.responsiblePerson, at.responsiblePerson.x,
+                       at.responsiblePerson.y);
     drawLabelOverValue(canvas, QStringLiteral("Подпись"), kSignatureLine, at.signature.x, at.signature.y);
 
     int y = at.lines.y;
     drawLabelValueLine(canvas, at.lines.x, y, QStringLiteral("Датчик "), header.sensorName);
     drawLabelValueLine(canvas, at.lines.x, y, QStringLiteral("Серийный № "), header.serialNumber);
-    drawLabelValueLine(canvas, at.lines.x, y, QStringLiteral("Следущая поверка "),
-                       shortDateText(header.nextCheckDate));
+    drawLabelValueLine(canvas, at.lines.x, y, QStringLiteral("Следущая поверка "), shortDateText(header.nextCheckDate));
 }
 
 } // namespace th

@@ -46,8 +46,8 @@ void Logbook::buildMeansTable(QDate dFrom, const QDate &dTo)
     TReportHeader header = reportHeaderOf(m_request);
     header.firstDay = dFrom;
     header.lastDay = dTo;
-    const QString fileName = uniquePdfName(reportBaseName(m_request.pdfDir, kLogbookPrefix), header.serialNumber,
-                                           m_services.clock);
+    const QString fileName =
+        uniquePdfName(reportBaseName(m_request.pdfDir, kLogbookPrefix), header.serialNumber, m_services.clock);
     auto document = newReportDocument(fileName, PageOrientation::Portrait);
     ReportCanvas &canvas = document->canvas();
     drawLogbookHeader(canvas, header);

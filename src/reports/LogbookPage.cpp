@@ -137,8 +137,8 @@ void drawLogbookHeader(ReportCanvas &canvas, const TReportHeader &header)
     canvas.setFontSize(kBodyFontSize);
     canvas.setFontStyle(FontStyle::Normal);
     // The "c" is the Latin letter, as on the printed form.
-    const QString period = QStringLiteral("c ") + shortDateText(header.firstDay) + QStringLiteral(" по ")
-                           + shortDateText(header.lastDay);
+    const QString period =
+        QStringLiteral("c ") + shortDateText(header.firstDay) + QStringLiteral(" по ") + shortDateText(header.lastDay);
     canvas.textOut(kTitleCentreX - canvas.textWidth(period) / 2, kPeriodY, period);
 }
 
@@ -161,8 +161,8 @@ void drawLogbookTable(ReportCanvas &canvas, const TReportHeader &header, const H
     verticalLine(canvas, left, kCaptionTop, tableBottom);
 
     const QString dateHeading = QStringLiteral("Дата");
-    canvas.textOut(kLeftBorder + (dateWidth + 2 * kCellPadding) / 2 - canvas.textWidth(dateHeading) / 2,
-                   kHeadingTop, dateHeading);
+    canvas.textOut(kLeftBorder + (dateWidth + 2 * kCellPadding) / 2 - canvas.textWidth(dateHeading) / 2, kHeadingTop,
+                   dateHeading);
 
     const int entryCount = std::min(2 * days, kHalfDayEntryCount);
     int x = left;

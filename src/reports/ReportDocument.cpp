@@ -25,11 +25,10 @@ ReportDocument::ReportDocument(QString fileName, PageOrientation orientation)
     m_buffer.open(QIODevice::WriteOnly);
     m_writer.setCreator(QStringLiteral("thservice"));
     m_writer.setResolution(kUnitsPerInch);
-    m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                       orientation == PageOrientation::Landscape
-                                           ? QPageLayout::Landscape
-                                           : QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0)));
+    m_writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4),
+                    orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0)));
     m_painter.begin(&m_writer);
 }
 
@@ -42,8 +41,7 @@ void ReportDocument::save()
         // The empty file that took the report's name is given up, so no empty report stays behind.
         if (const QFileInfo target(m_fileName); target.isFile() && target.size() == 0)
             QFile::remove(m_fileName);
-        throw FileError(QStringLiteral("Ошибка записи файла отчёта %1: %2")
-                            .arg(m_fileName, file.errorString()));
+        throw FileError(QStringLiteral("Ошибка записи файла отчёта %1: %2").arg(m_fileName, file.errorString()));
     }
 }
 

@@ -56,8 +56,8 @@ QString uniquePdfName(const QString &base, const QString &serialNumber, const Cl
         QString candidate = (n == 0 ? name : name + QStringLiteral("(%1)").arg(n)) + kPdfSuffix;
         // Looking for a free name and taking it are one step, so that reports
         // made at the same moment (two windows, two commands) never share a file.
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              kNewFileMode);
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {
             ::close(fd);
             return candidate;

@@ -12,8 +12,7 @@ TReportHeader reportHeaderOf(const ReportRequest &request)
     header.location = request.location;
     header.company = request.company;
     header.responsiblePerson = request.responsiblePerson;
-    header.sensorName = request.internalSensor ? QStringLiteral("Внутренний датчик")
-                                               : QStringLiteral("Внешний датчик");
+    header.sensorName = request.internalSensor ? QStringLiteral("Внутренний датчик") : QStringLiteral("Внешний датчик");
     const int line = request.internalSensor ? dbfile::InternalSensorNumberLine : dbfile::ExternalSensorNumberLine;
     header.serialNumber = request.headerLines.value(line);
     header.nextCheckDate = request.nextCheckDate;

@@ -13,10 +13,10 @@ namespace {
 using Unit = TimeStep::Unit;
 
 constexpr TimeStep kSteps[] = {
-    {Unit::Minute, 1},   {Unit::Minute, 2},   {Unit::Minute, 5},   {Unit::Minute, 10},  {Unit::Minute, 15},
-    {Unit::Minute, 30},  {Unit::Minute, 60},  {Unit::Minute, 120}, {Unit::Minute, 180}, {Unit::Minute, 360},
-    {Unit::Minute, 720}, {Unit::Day, 1},      {Unit::Day, 2},      {Unit::Day, 7},      {Unit::Day, 14},
-    {Unit::Month, 1},    {Unit::Month, 3},    {Unit::Month, 6},    {Unit::Month, 12},
+    {Unit::Minute, 1},   {Unit::Minute, 2},  {Unit::Minute, 5},   {Unit::Minute, 10},  {Unit::Minute, 15},
+    {Unit::Minute, 30},  {Unit::Minute, 60}, {Unit::Minute, 120}, {Unit::Minute, 180}, {Unit::Minute, 360},
+    {Unit::Minute, 720}, {Unit::Day, 1},     {Unit::Day, 2},      {Unit::Day, 7},      {Unit::Day, 14},
+    {Unit::Month, 1},    {Unit::Month, 3},   {Unit::Month, 6},    {Unit::Month, 12},
 };
 constexpr int kLabelGap = 12;
 constexpr int kDaysPerWeek = 7;
@@ -153,8 +153,8 @@ void addMonthTicks(std::vector<TimeTick> &ticks, MinuteSpan span, int count)
 
 TimeStep chooseTimeStep(const ColumnMap &map, const TextWidth &textWidth)
 {
-    const double columnsPerMinute = static_cast<double>(map.width())
-                                    / static_cast<double>(std::max<std::int64_t>(map.span().minutes(), 1));
+    const double columnsPerMinute =
+        static_cast<double>(map.width()) / static_cast<double>(std::max<std::int64_t>(map.span().minutes(), 1));
     for (const TimeStep &step : kSteps) {
         if (static_cast<double>(stepMinutes(step)) * columnsPerMinute >= widestLabel(step.unit, textWidth) + kLabelGap)
             return step;

@@ -6,8 +6,7 @@
 
 namespace th {
 
-std::shared_ptr<TARThread> ViewerList::openDocument(const QString &arPath, const QString &pdfFile,
-                                                    bool newWindow)
+std::shared_ptr<TARThread> ViewerList::openDocument(const QString &arPath, const QString &pdfFile, bool newWindow)
 {
     return TARThread::create(shared_from_this(), arPath, pdfFile, newWindow);
 }

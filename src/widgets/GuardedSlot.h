@@ -13,8 +13,9 @@ class UserDialogs;
 template <typename Sender, typename Signal, typename Receiver, typename Handler>
 void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, UserDialogs &dialogs, Handler handler)
 {
-    QObject::connect(sender, signal, receiver,
-                     [receiver, &dialogs, handler] { guarded(dialogs, [receiver, handler] { (receiver->*handler)(); }); });
+    QObject::connect(sender, signal, receiver, [receiver, &dialogs, handler] {
+        guarded(dialogs, [receiver, handler] { (receiver->*handler)(); });
+    });
 }
 
 } // namespace th

@@ -28,13 +28,11 @@ IconLook lookOf(MessageIcon icon)
     return {QMessageBox::Question, "Подтверждение"};
 }
 
-QMessageBox::StandardButton show(MessageIcon icon, const QString &text,
-                                 QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton show(MessageIcon icon, const QString &text, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton)
 {
     const IconLook look = lookOf(icon);
-    QMessageBox box(look.icon, QString::fromUtf8(look.title), text, buttons,
-                    QApplication::activeWindow());
+    QMessageBox box(look.icon, QString::fromUtf8(look.title), text, buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -11,7 +11,7 @@ namespace th {
 
 // Creates a control with its component name, the key under which it is
 // found and stored.
-template<class Widget, class... Args>
+template <class Widget, class... Args>
 Widget *named(const char *name, Args &&...args)
 {
     auto *widget = new Widget(std::forward<Args>(args)...);

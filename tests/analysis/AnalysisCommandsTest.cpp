@@ -73,8 +73,8 @@ TEST_F(AnalysisCommandsTest, StatsPrintsTheSummaryTheWindowShows)
     EXPECT_EQ(run.outLines(), statisticsText::lines(expectedStatistics(), kNumber));
     EXPECT_EQ(run.outLines().at(7), QStringLiteral("Выходы за диапазон: 1"));
 
-    const auto external = runThservice(period(QStringLiteral("stats")) << QStringLiteral("--sensor")
-                                                                       << QStringLiteral("external"));
+    const auto external =
+        runThservice(period(QStringLiteral("stats")) << QStringLiteral("--sensor") << QStringLiteral("external"));
     EXPECT_EQ(external.outLines(), statisticsText::lines(expectedStatistics(SensorSide::External), kNumber));
 }
 
@@ -82,8 +82,10 @@ TEST_F(AnalysisCommandsTest, StatsJsonIsTheAgreedObject)
 {
     const auto run = runThservice(period(QStringLiteral("stats")) << QStringLiteral("--json"));
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()), QJsonDocument::fromJson(statisticsJson(expectedStatistics(), kNumber)));
-    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8())["gaps"][0]["from"].toString(), QStringLiteral("2020-03-02T10:20"));
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()),
+              QJsonDocument::fromJson(statisticsJson(expectedStatistics(), kNumber)));
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8())["gaps"][0]["from"].toString(),
+              QStringLiteral("2020-03-02T10:20"));
 }
 
 TEST_F(AnalysisCommandsTest, ExportWritesCsvToStandardOutput)
@@ -92,12 +94,12 @@ TEST_F(AnalysisCommandsTest, ExportWritesCsvToStandardOutput)
     expected.open(QIODevice::WriteOnly);
     writeCsv(path, MinuteSpan::ofDays(kDay, kDay.addDays(1)), SensorChoice::Internal, expected);
     int code = -1;
-    const QByteArray out = rawOutput(period(QStringLiteral("export")) << QStringLiteral("--sensor")
-                                                                      << QStringLiteral("internal"),
-                                     &code);
+    const QByteArray out =
+        rawOutput(period(QStringLiteral("export")) << QStringLiteral("--sensor") << QStringLiteral("internal"), &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out, expected.data());
-    EXPECT_TRUE(out.startsWith("\xEF\xBB\xBF" "Дата;Время;T внутр, °C;Rh внутр, %\r\n"));
+    EXPECT_TRUE(out.startsWith("\xEF\xBB\xBF"
+                               "Дата;Время;T внутр, °C;Rh внутр, %\r\n"));
 }
 
 TEST_F(AnalysisCommandsTest, ExportWritesTheFileItIsGivenInTheFormatOfItsName)
@@ -114,9 +116,9 @@ TEST_F(AnalysisCommandsTest, ExportWritesTheFileItIsGivenInTheFormatOfItsName)
     EXPECT_TRUE(th::test::fileBytes(xlsx).startsWith("PK")) << "a zip container";
 
     const QString named = folder.filePath(QStringLiteral("readings.dat"));
-    const auto formatRun = runThservice(period(QStringLiteral("export")) << QStringLiteral("--format")
-                                                                         << QStringLiteral("xlsx")
-                                                                         << QStringLiteral("--output") << named);
+    const auto formatRun = runThservice(period(QStringLiteral("export"))
+                                        << QStringLiteral("--format") << QStringLiteral("xlsx")
+                                        << QStringLiteral("--output") << named);
     EXPECT_EQ(formatRun.code, 0) << formatRun.err.toStdString();
     EXPECT_TRUE(th::test::fileBytes(named).startsWith("PK"));
 }
@@ -147,8 +149,8 @@ TEST_F(AnalysisCommandsTest, ErrorsAreReportedInRussian)
          QStringLiteral("раньше 01.01.2015")},
         {"missing --to", withData({stats, kNumber, QStringLiteral("--from"), first}), 2,
          QStringLiteral("Не задан параметр --to")},
-        {"unknown sensor", args(stats, kNumber, first, first) << QStringLiteral("--sensor") << QStringLiteral("both"), 2,
-         QStringLiteral("--sensor: ожидается internal или external, задано \"both\"")},
+        {"unknown sensor", args(stats, kNumber, first, first) << QStringLiteral("--sensor") << QStringLiteral("both"),
+         2, QStringLiteral("--sensor: ожидается internal или external, задано \"both\"")},
         {"unknown export sensor",
          args(exportCommand, kNumber, first, first) << QStringLiteral("--sensor") << QStringLiteral("all"), 2,
          QStringLiteral("--sensor: ожидается internal, external или both, задано \"all\"")},
@@ -199,19 +201,20 @@ TEST_F(AnalysisCommandsTest, DevicesDueListsPastAndSoonDueInstruments)
 
     const auto run = runThservice(withData({QStringLiteral("devices"), QStringLiteral("--due")}));
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.outLines(), (QStringList{QStringLiteral("TH-01_____000001\t") + past,
-                                           QStringLiteral("TH-02_____000002\t") + soon}));
-    const auto wider = runThservice(withData({QStringLiteral("devices"), QStringLiteral("--due"),
-                                              QStringLiteral("--days"), QStringLiteral("50")}));
+    EXPECT_EQ(run.outLines(),
+              (QStringList{QStringLiteral("TH-01_____000001\t") + past, QStringLiteral("TH-02_____000002\t") + soon}));
+    const auto wider = runThservice(
+        withData({QStringLiteral("devices"), QStringLiteral("--due"), QStringLiteral("--days"), QStringLiteral("50")}));
     EXPECT_EQ(wider.outLines().value(2), QStringLiteral("TH-03_____000003\t") + later);
 
     const auto all = runThservice(withData({QStringLiteral("devices")}));
     EXPECT_EQ(all.outLines().size(), 3);
-    const auto daysAlone = runThservice(withData({QStringLiteral("devices"), QStringLiteral("--days"), QStringLiteral("5")}));
+    const auto daysAlone =
+        runThservice(withData({QStringLiteral("devices"), QStringLiteral("--days"), QStringLiteral("5")}));
     EXPECT_EQ(daysAlone.code, 2);
     EXPECT_TRUE(daysAlone.err.contains(QStringLiteral("--days задаётся только вместе с --due")));
-    const auto negative = runThservice(withData({QStringLiteral("devices"), QStringLiteral("--due"),
-                                                 QStringLiteral("--days"), QStringLiteral("-1")}));
+    const auto negative = runThservice(
+        withData({QStringLiteral("devices"), QStringLiteral("--due"), QStringLiteral("--days"), QStringLiteral("-1")}));
     EXPECT_EQ(negative.code, 2);
 }
 

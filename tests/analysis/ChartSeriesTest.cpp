@@ -23,12 +23,10 @@ TEST(ChartSeries, GapBreaksTheCurveAndIsMarkedMissing)
         bool joinsNext;
     };
     const Expected expected[] = {
-        {false, false, true},  {false, false, true}, {false, false, true},
-        {false, true, false}, // readings up to minute 34, then the gap
-        {true, true, false},  {true, true, false},
-        {false, true, true}, // readings from minute 65 on
-        {false, false, true},  {false, false, true},
-        {false, false, false}, // the last column joins nothing
+        {false, false, true}, {false, false, true}, {false, false, true},
+        {false, true, false},                                              // readings up to minute 34, then the gap
+        {true, true, false},  {true, true, false},  {false, true, true},   // readings from minute 65 on
+        {false, false, true}, {false, false, true}, {false, false, false}, // the last column joins nothing
     };
     for (int c = 0; c < 10; ++c) {
         const ColumnExtent &column = columns[static_cast<std::size_t>(c)];
@@ -77,10 +75,8 @@ TEST(ChartSeries, LimitSegmentsChangeWhereTheRangeChangesAndStopAtGaps)
     const ChartSeries series(MinuteReadings::fromRecords(minutesFrom(kChartStart, 60), records));
 
     const std::vector<LimitSegment> expected{
-        {minutesFrom(kChartStart, 20), {15, 25}},
-        {minutesFrom(kChartStart + 20, 10), {8, 15}},
-        {minutesFrom(kChartStart + 30, 10), {2, 8}},
-        {minutesFrom(kChartStart + 45, 5), {15, 25}},
+        {minutesFrom(kChartStart, 20), {15, 25}},     {minutesFrom(kChartStart + 20, 10), {8, 15}},
+        {minutesFrom(kChartStart + 30, 10), {2, 8}},  {minutesFrom(kChartStart + 45, 5), {15, 25}},
         {minutesFrom(kChartStart + 52, 8), {15, 25}},
     };
     EXPECT_EQ(series.limits(SensorSide::Internal, RangeKind::Temperature), expected);

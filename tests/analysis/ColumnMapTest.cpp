@@ -18,7 +18,8 @@ TEST(ColumnMap, EveryMinuteFallsInExactlyOneColumn)
         int width;
     };
     // A year, a week and an hour on a wide chart, and spans just around the width.
-    const Case cases[] = {{525'600, 1600}, {10'080, 1526}, {60, 1600}, {1599, 1600}, {1600, 1600}, {1601, 1600}, {7, 3}};
+    const Case cases[] = {{525'600, 1600}, {10'080, 1526}, {60, 1600}, {1599, 1600},
+                          {1600, 1600},    {1601, 1600},   {7, 3}};
     for (const Case &c : cases) {
         const ColumnMap map({kFirst, kFirst + static_cast<DeviceMinute>(c.minutes)}, c.width);
         DeviceMinute expected = kFirst;

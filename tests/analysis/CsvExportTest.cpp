@@ -45,27 +45,26 @@ protected:
 TEST_F(CsvExportTest, BothSensorsAsARussianSpreadsheetReadsThem)
 {
     qint64 rows = 0;
-    EXPECT_EQ(csv(SensorChoice::Both, &rows),
-              QByteArray("\xEF\xBB\xBF"
-                         "Дата;Время;T внутр, °C;Rh внутр, %;T внеш, °C;Rh внеш, %\r\n"
-                         "02.03.2020;09:59;21,5;45,6;-0,5;35,0\r\n"
-                         "02.03.2020;10:01;0,0;100,0;8,1;40,2\r\n"
-                         "03.03.2020;00:00;204,7;0,5;5,0;35,0\r\n"));
+    EXPECT_EQ(csv(SensorChoice::Both, &rows), QByteArray("\xEF\xBB\xBF"
+                                                         "Дата;Время;T внутр, °C;Rh внутр, %;T внеш, °C;Rh внеш, %\r\n"
+                                                         "02.03.2020;09:59;21,5;45,6;-0,5;35,0\r\n"
+                                                         "02.03.2020;10:01;0,0;100,0;8,1;40,2\r\n"
+                                                         "03.03.2020;00:00;204,7;0,5;5,0;35,0\r\n"));
     EXPECT_EQ(rows, 3);
 }
 
 TEST_F(CsvExportTest, OneSensorGivesItsTwoColumns)
 {
     EXPECT_EQ(csv(SensorChoice::Internal), QByteArray("\xEF\xBB\xBF"
-                                                       "Дата;Время;T внутр, °C;Rh внутр, %\r\n"
-                                                       "02.03.2020;09:59;21,5;45,6\r\n"
-                                                       "02.03.2020;10:01;0,0;100,0\r\n"
-                                                       "03.03.2020;00:00;204,7;0,5\r\n"));
+                                                      "Дата;Время;T внутр, °C;Rh внутр, %\r\n"
+                                                      "02.03.2020;09:59;21,5;45,6\r\n"
+                                                      "02.03.2020;10:01;0,0;100,0\r\n"
+                                                      "03.03.2020;00:00;204,7;0,5\r\n"));
     EXPECT_EQ(csv(SensorChoice::External), QByteArray("\xEF\xBB\xBF"
-                                                       "Дата;Время;T внеш, °C;Rh внеш, %\r\n"
-                                                       "02.03.2020;09:59;-0,5;35,0\r\n"
-                                                       "02.03.2020;10:01;8,1;40,2\r\n"
-                                                       "03.03.2020;00:00;5,0;35,0\r\n"));
+                                                      "Дата;Время;T внеш, °C;Rh внеш, %\r\n"
+                                                      "02.03.2020;09:59;-0,5;35,0\r\n"
+                                                      "02.03.2020;10:01;8,1;40,2\r\n"
+                                                      "03.03.2020;00:00;5,0;35,0\r\n"));
 }
 
 TEST_F(CsvExportTest, AFileGetsTheSameBytesAndNothingBeside)

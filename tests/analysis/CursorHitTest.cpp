@@ -26,7 +26,8 @@ TEST(CursorHit, DenseColumnShowsItsFirstReading)
 
 TEST(CursorHit, SparseColumnsShowTheMinuteUnderThePointer)
 {
-    const MinuteReadings readings = MinuteReadings::fromRecords(minutesFrom(kChartStart, 20), steadyReadings(kChartStart, 20));
+    const MinuteReadings readings =
+        MinuteReadings::fromRecords(minutesFrom(kChartStart, 20), steadyReadings(kChartStart, 20));
     const ColumnMap map(readings.span(), 200);
     EXPECT_EQ(cursorMinute(map, readings, 9.9), kChartStart);
     EXPECT_EQ(cursorMinute(map, readings, 10.0), kChartStart + 1);

@@ -71,8 +71,10 @@ TEST_F(DueInstrumentsTest, AnUnreadableInstrumentIsNamedAndTheOthersStillCount)
     ASSERT_EQ(result.due.size(), 1u);
     EXPECT_EQ(result.due[0].number, QStringLiteral("TH-01_____000001"));
     ASSERT_EQ(result.problems.size(), 2);
-    EXPECT_TRUE(result.problems[0].startsWith(QStringLiteral("TH-02_____000002: "))) << result.problems[0].toStdString();
-    EXPECT_TRUE(result.problems[1].startsWith(QStringLiteral("TH-03_____000003: "))) << result.problems[1].toStdString();
+    EXPECT_TRUE(result.problems[0].startsWith(QStringLiteral("TH-02_____000002: ")))
+        << result.problems[0].toStdString();
+    EXPECT_TRUE(result.problems[1].startsWith(QStringLiteral("TH-03_____000003: ")))
+        << result.problems[1].toStdString();
 }
 
 TEST_F(DueInstrumentsTest, NothingDueGivesNoLogLine)

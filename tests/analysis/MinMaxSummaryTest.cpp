@@ -43,7 +43,8 @@ TEST(MinMaxSummary, AgreesWithBruteForceOnRandomSeriesAndRuns)
             std::int64_t b = static_cast<std::int64_t>(random() % static_cast<unsigned>(n + 1));
             if (a > b)
                 std::swap(a, b);
-            ASSERT_EQ(summary.extent(a, b), bruteForce(values, present, a, b)) << "n " << n << " [" << a << ", " << b << ")";
+            ASSERT_EQ(summary.extent(a, b), bruteForce(values, present, a, b))
+                << "n " << n << " [" << a << ", " << b << ")";
         }
         EXPECT_EQ(summary.extent(0, n), bruteForce(values, present, 0, n)) << n;
     }

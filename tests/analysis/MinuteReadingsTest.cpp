@@ -51,7 +51,8 @@ TEST_F(MinuteReadingsTest, ReadsBothSensorsFromTheirSlots)
 TEST_F(MinuteReadingsTest, ARecordCountsOnlyInItsOwnMinutesSlot)
 {
     const DbFile file = createFile();
-    const std::vector<MinuteRecord> records{chartReading(kProduction, 215, 456), chartReading(kProduction + 1, 216, 457)};
+    const std::vector<MinuteRecord> records{chartReading(kProduction, 215, 456),
+                                            chartReading(kProduction + 1, 216, 457)};
     file.writeSlots(records, records.back().minute);
     file.writeTransferCopy(kProduction + 10, records);
     const DeviceMinute copySlot = kProduction + (kProduction + 10);
@@ -70,10 +71,10 @@ TEST_F(MinuteReadingsTest, ARecordCountsOnlyInItsOwnMinutesSlot)
 TEST(MinuteReadings, OutOfRangeFollowsTheLogbookAlarm)
 {
     const std::vector<MinuteRecord> records{
-        chartReading(kChartStart, 251, 500),                     // 25.1 °C over 15-25
-        chartReading(kChartStart + 1, 250, 601),                 // on the bound; 60.1 % over 40-60
-        chartReading(kChartStart + 2, 300, 700, kChartRanges, false), // range checking off
-        chartReading(kChartStart + 3, 0, 500),                   // 0 is no value
+        chartReading(kChartStart, 251, 500),                            // 25.1 °C over 15-25
+        chartReading(kChartStart + 1, 250, 601),                        // on the bound; 60.1 % over 40-60
+        chartReading(kChartStart + 2, 300, 700, kChartRanges, false),   // range checking off
+        chartReading(kChartStart + 3, 0, 500),                          // 0 is no value
         chartReading(kChartStart + 4, 300, 500, rangeWord(0, 6, 1, 3)), // no temperature range set
     };
     const MinuteReadings r = MinuteReadings::fromRecords(minutesFrom(kChartStart, 6), records);

@@ -105,15 +105,15 @@ TEST_F(PeriodStatisticsTest, ARunThatCrossesBothLimitsPeaksWhereItLiesFarthestOu
     const DeviceMinute ten = minuteAt(kDay, 10);
     const std::uint16_t warmRange = rangeWord(8, 2, 1, 1); // 25-30 °C
     std::vector<MinuteRecord> records = calmReadings(ten, 15);
-    records[1].T_Int = 270;          // 2.0 above 25 (15-25 °C)
+    records[1].T_Int = 270;           // 2.0 above 25 (15-25 °C)
     records[2].rangeWord = warmRange; // the range is moved up during the run
-    records[2].T_Int = 230;          // 2.0 below 25 (25-30 °C)
+    records[2].T_Int = 230;           // 2.0 below 25 (25-30 °C)
     records[3].rangeWord = warmRange;
-    records[3].T_Int = 215;          // 3.5 below 25: the peak
+    records[3].T_Int = 215; // 3.5 below 25: the peak
     records[4].rangeWord = warmRange;
-    records[4].T_Int = 270;          // within 25-30 °C
-    records[10].T_Int = 140;         // 1.0 below 15
-    records[11].T_Int = 260;         // 1.0 above 25: as far out, so the first stays the peak
+    records[4].T_Int = 270;  // within 25-30 °C
+    records[10].T_Int = 140; // 1.0 below 15
+    records[11].T_Int = 260; // 1.0 above 25: as far out, so the first stays the peak
     writeFile(records);
 
     const PeriodStatistics s = statistics(kDay, kDay);
@@ -164,8 +164,8 @@ TEST_F(PeriodStatisticsTest, ALeapDayIsAWholeDayOfThePeriod)
     const PeriodStatistics s = statistics(QDate(2020, 2, 28), QDate(2020, 3, 1));
     EXPECT_EQ(s.minutes, 3 * 1440);
     EXPECT_EQ(s.readings, 3);
-    EXPECT_EQ(s.excursions, (std::vector<Excursion>{temperatureRun(lastOfLeapDay, lastOfLeapDay + 1, 9.0,
-                                                                   minuteAt(QDate(2020, 3, 1)))}));
+    EXPECT_EQ(s.excursions, (std::vector<Excursion>{
+                                temperatureRun(lastOfLeapDay, lastOfLeapDay + 1, 9.0, minuteAt(QDate(2020, 3, 1)))}));
 }
 
 TEST_F(PeriodStatisticsTest, OnlyCheckedReadingsOutsideTheirOwnRangeCount)
@@ -293,8 +293,8 @@ namespace {
 PeriodStatistics loadedStatistics(const std::vector<MinuteRecord> &records, MinuteSpan span)
 {
     using namespace th::test;
-    return computeStatistics(MinuteReadings::fromRecords(minutesFrom(kChartStart, 100), records),
-                             SensorSide::Internal, span);
+    return computeStatistics(MinuteReadings::fromRecords(minutesFrom(kChartStart, 100), records), SensorSide::Internal,
+                             span);
 }
 
 } // namespace

@@ -78,7 +78,8 @@ QStringList styleFormats(const QByteArray &stylesXml)
             continue;
         const auto attributes = xml.attributes();
         if (xml.name() == QLatin1String("numFmt"))
-            codes[attributes.value(QLatin1String("numFmtId")).toInt()] = attributes.value(QLatin1String("formatCode")).toString();
+            codes[attributes.value(QLatin1String("numFmtId")).toInt()] =
+                attributes.value(QLatin1String("formatCode")).toString();
         else if (xml.name() == QLatin1String("cellXfs"))
             inCellXfs = true;
         else if (inCellXfs && xml.name() == QLatin1String("xf"))
@@ -140,7 +141,8 @@ TEST_F(XlsxExportTest, ReadsBackAsTypedDateTimeAndNumberCells)
     const QMap<QString, Cell> cells = this->cells();
     const QStringList formats = styleFormats(entry(QStringLiteral("xl/styles.xml")));
     const QStringList headings{QStringLiteral("Дата и время"), QStringLiteral("T внутр, °C"),
-                               QStringLiteral("Rh внутр, %"), QStringLiteral("T внеш, °C"), QStringLiteral("Rh внеш, %")};
+                               QStringLiteral("Rh внутр, %"), QStringLiteral("T внеш, °C"),
+                               QStringLiteral("Rh внеш, %")};
     const QString columns = QStringLiteral("ABCDE");
     for (int c = 0; c < headings.size(); ++c) {
         const Cell heading = cells.value(columns[c] + QStringLiteral("1"));
@@ -191,7 +193,8 @@ TEST_F(XlsxExportTest, ReadingsBeyondOneSheetAreRefusedAndNoFileIsLeft)
         exportToFile(path, kNumber, span, SensorChoice::Internal, ExportFormat::Xlsx, output);
         ADD_FAILURE() << "no error";
     } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("выберите период короче или формат CSV"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("выберите период короче или формат CSV")))
+            << e.message().toStdString();
     }
     EXPECT_TRUE(QDir(QFileInfo(output).path()).entryList(QDir::Files).isEmpty());
 }

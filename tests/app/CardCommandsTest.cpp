@@ -18,7 +18,8 @@ using test::CardMapFixture;
 
 using test::ProgramRun;
 
-ProgramRun thservice(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+ProgramRun thservice(const QStringList &arguments,
+                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     return test::runThservice(arguments, env);
 }
@@ -41,10 +42,7 @@ struct CardCommands : ::testing::Test, CardMapFixture
         ASSERT_TRUE(registered.open(QIODevice::WriteOnly));
     }
     QString card() const { return canonical(dir.path()); }
-    QStringList withData(QStringList arguments) const
-    {
-        return arguments << QStringLiteral("--data") << data.path();
-    }
+    QStringList withData(QStringList arguments) const { return arguments << QStringLiteral("--data") << data.path(); }
 };
 
 TEST_F(CardCommands, MapPrintsTheTreeWithStateSuffixes)
@@ -89,8 +87,8 @@ TEST_F(CardCommands, CardInfoPrintsTheSelectionLines)
                     .match(run.out.first())
                     .hasMatch())
         << run.out.first().toStdString();
-    EXPECT_EQ(run.out.mid(1), QStringList({"Начальный сектор файла - 0", "Последний сектор файла - 8",
-                                           "Занято секторов - 7"}));
+    EXPECT_EQ(run.out.mid(1),
+              QStringList({"Начальный сектор файла - 0", "Последний сектор файла - 8", "Занято секторов - 7"}));
 }
 
 TEST_F(CardCommands, UninitialisedCardExitsWithThree)
@@ -128,8 +126,8 @@ TEST_F(CardCommands, DrivesListsNamedDevicesThenCardFolders)
     ASSERT_TRUE(imageFile.resize(1 << 20));
     imageFile.close();
 
-    const ProgramRun run = thservice({QStringLiteral("--card"), card(), QStringLiteral("--device"), image,
-                                      QStringLiteral("drives")});
+    const ProgramRun run =
+        thservice({QStringLiteral("--card"), card(), QStringLiteral("--device"), image, QStringLiteral("drives")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     ASSERT_GE(run.out.size(), 2);
     const QRegularExpression device(QStringLiteral("^") + QRegularExpression::escape(image)

@@ -88,14 +88,16 @@ TEST_F(CardFileGuardTest, ACardThatIsNotInitialisedGivesExitCodeThreeAndKeepsIts
 
 TEST_F(CardFileGuardTest, SimulateReplacesACardDataFileOnlyWithYes)
 {
-    const QStringList first{QStringLiteral("simulate"), card(), QStringLiteral("--days"), QStringLiteral("2"),
-                            QStringLiteral("--start"), QStringLiteral("2019-03-01")};
+    const QStringList first{QStringLiteral("simulate"), card(),
+                            QStringLiteral("--days"),   QStringLiteral("2"),
+                            QStringLiteral("--start"),  QStringLiteral("2019-03-01")};
     ASSERT_EQ(run(first).code, 0);
     const QByteArray written = cardBytes();
     ASSERT_EQ(walkBlocks(cardFile()).blocks.size(), 2);
 
-    const QStringList other{QStringLiteral("simulate"), card(), QStringLiteral("--days"), QStringLiteral("5"),
-                            QStringLiteral("--start"), QStringLiteral("2019-04-01")};
+    const QStringList other{QStringLiteral("simulate"), card(),
+                            QStringLiteral("--days"),   QStringLiteral("5"),
+                            QStringLiteral("--start"),  QStringLiteral("2019-04-01")};
     const ProgramRun refused = run(other);
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err.trimmed(),

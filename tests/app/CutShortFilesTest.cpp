@@ -40,7 +40,10 @@ protected:
     QString cardFolder() const { return root.filePath(QStringLiteral("card")); }
     QString cardFile() const { return cardFolder() + QStringLiteral("/TH_Data.bin"); }
     QString dataFolder() const { return root.filePath(QStringLiteral("Data")); }
-    QString dbFile() const { return dataFolder() + QLatin1Char('/') + options.instrumentNumber + QStringLiteral(".THD"); }
+    QString dbFile() const
+    {
+        return dataFolder() + QLatin1Char('/') + options.instrumentNumber + QStringLiteral(".THD");
+    }
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -76,11 +79,10 @@ TEST_F(CutShortFilesTest, CardFileCutInABlock)
 {
     const qint64 cutBlock = cutCard();
     const qint64 cutLength = QFileInfo(cardFile()).size();
-    const QString damage =
-        QStringLiteral("Файл \"%1\" повреждён: блок данных в секторе %2 выходит за конец файла; "
-                       "блоки данных с этого сектора не прочитаны")
-            .arg(cardFile())
-            .arg(cutBlock);
+    const QString damage = QStringLiteral("Файл \"%1\" повреждён: блок данных в секторе %2 выходит за конец файла; "
+                                          "блоки данных с этого сектора не прочитаны")
+                               .arg(cardFile())
+                               .arg(cutBlock);
 
     // The walk keeps the whole block before the cut, and says why it stopped.
     const BlockWalk walk = walkBlocks(cardFile());
@@ -99,7 +101,8 @@ TEST_F(CutShortFilesTest, CardFileCutInABlock)
     EXPECT_EQ(map.code, 1);
     EXPECT_EQ(map.err.trimmed(), damage);
     EXPECT_EQ(map.out.filter(QStringLiteral("Данные с ТГ")),
-              QStringList{QStringLiteral("1 Данные с ТГ №") + options.instrumentNumber + QStringLiteral(" [нет в базе]")});
+              QStringList{QStringLiteral("1 Данные с ТГ №") + options.instrumentNumber
+                          + QStringLiteral(" [нет в базе]")});
 
     const ProgramRun listWhole = run({QStringLiteral("list"), cardFolder(), QStringLiteral("1")});
     EXPECT_EQ(listWhole.code, 0) << listWhole.err.toStdString();
@@ -108,10 +111,10 @@ TEST_F(CutShortFilesTest, CardFileCutInABlock)
     EXPECT_EQ(listCut.code, 1);
     EXPECT_EQ(listCut.err.trimmed(), damage);
 
-    const ProgramRun transfer = run({QStringLiteral("transfer"), cardFolder(), QStringLiteral("--location"),
-                                     QStringLiteral("Склад №2"), QStringLiteral("--company"),
-                                     QStringLiteral("ООО \"Ромашка\""), QStringLiteral("--person"),
-                                     QStringLiteral("Иванов И.И.")});
+    const ProgramRun transfer =
+        run({QStringLiteral("transfer"), cardFolder(), QStringLiteral("--location"), QStringLiteral("Склад №2"),
+             QStringLiteral("--company"), QStringLiteral("ООО \"Ромашка\""), QStringLiteral("--person"),
+             QStringLiteral("Иванов И.И.")});
     EXPECT_EQ(transfer.code, 1);
     EXPECT_EQ(transfer.err.trimmed(), damage);
     EXPECT_TRUE(transfer.out.contains(QStringLiteral("Блок успешно записан")));
@@ -159,7 +162,9 @@ TEST_F(CutShortFilesTest, DatabaseFileCutInARecord)
         {{QStringLiteral("table"), options.instrumentNumber, day2},
          [&](const ProgramRun &r) { EXPECT_EQ(r.out.size(), kMinutesPerDay / 2); }},
         {{QStringLiteral("details"), options.instrumentNumber},
-         [&](const ProgramRun &r) { EXPECT_TRUE(r.out.contains(QStringLiteral("по: 10.02.2019"))) << r.out.join(u'\n').toStdString(); }},
+         [&](const ProgramRun &r) {
+             EXPECT_TRUE(r.out.contains(QStringLiteral("по: 10.02.2019"))) << r.out.join(u'\n').toStdString();
+         }},
         {{QStringLiteral("logbook"), options.instrumentNumber, QStringLiteral("--from"), QStringLiteral("2019-02-09"),
           QStringLiteral("--to"), QStringLiteral("2019-02-11")},
          [&](const ProgramRun &r) {

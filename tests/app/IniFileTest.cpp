@@ -36,8 +36,10 @@ TEST(IniFile, IntegerFormats)
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"42", 42}, {"-7", -7}, {"0x1F", 31}, {"0X10", 16}, {"0x", std::nullopt},
-        {"12abc", std::nullopt}, {"", std::nullopt}, {"0xZZ", std::nullopt},
+        {"42", 42},           {"-7", -7},
+        {"0x1F", 31},         {"0X10", 16},
+        {"0x", std::nullopt}, {"12abc", std::nullopt},
+        {"", std::nullopt},   {"0xZZ", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseIniInteger(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -23,8 +23,7 @@ struct CommandRun
     QString err;
 };
 
-CommandRun runCommand(int (*command)(CommandContext &), const QStringList &arguments,
-                      const QStringList &devices = {})
+CommandRun runCommand(int (*command)(CommandContext &), const QStringList &arguments, const QStringList &devices = {})
 {
     CommandRun run;
     QTextStream out(&run.out);

@@ -66,9 +66,9 @@ TEST_F(PrintableTextsTest, MapLinesKeepTheirTreeFormat)
     EXPECT_TRUE(map.out.contains(QStringLiteral("    Номер ТГ - ") + kShownNumber));
 
     // Such a number cannot name a database file; the refusal shows it the same way.
-    const ProgramRun transfer = run({QStringLiteral("transfer"), card, QStringLiteral("--location"),
-                                     QStringLiteral("Склад"), QStringLiteral("--company"), QStringLiteral("ООО"),
-                                     QStringLiteral("--person"), QStringLiteral("Иванов")});
+    const ProgramRun transfer =
+        run({QStringLiteral("transfer"), card, QStringLiteral("--location"), QStringLiteral("Склад"),
+             QStringLiteral("--company"), QStringLiteral("ООО"), QStringLiteral("--person"), QStringLiteral("Иванов")});
     EXPECT_EQ(transfer.code, 1);
     EXPECT_TRUE(transfer.err.contains(QStringLiteral("\"") + kShownNumber + QStringLiteral("\"")))
         << transfer.err.toStdString();

@@ -31,14 +31,15 @@ TEST(BlockHeader, DataPointCountIsSignedAndRoundsTowardZero)
     };
     const Case cases[] = {
         {602, 5, 99},
-        {0, 5, -1},   // -8 / 6
+        {0, 5, -1}, // -8 / 6
         {0, 1, 0},
         {7, 1, 1},
         {-6, 1, -1},
-        {0, 0, 0},    // +2 / 6
-        {0, -4, 1},   // +10 / 6
+        {0, 0, 0},  // +2 / 6
+        {0, -4, 1}, // +10 / 6
         {2 + 6 * 85, 2, 85},
-        {INT32_MAX, INT32_MIN, static_cast<std::int32_t>((std::int64_t{INT32_MAX} - 2 * (std::int64_t{INT32_MIN} - 1)) / 6)},
+        {INT32_MAX, INT32_MIN,
+         static_cast<std::int32_t>((std::int64_t{INT32_MAX} - 2 * (std::int64_t{INT32_MIN} - 1)) / 6)},
     };
     for (const Case &c : cases) {
         BlockHeader h;

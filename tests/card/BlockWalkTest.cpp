@@ -120,38 +120,54 @@ TEST(BlockWalk, EndsOfTheWalk)
     };
     const Case cases[] = {
         {"no blocks when used count is 0", [&] { return withUsed(0); }, {}, WalkEnd::NoBlocks},
-        {"used count smaller than blocks: stops after block reaching it", [&] { return withUsed(4); }, {1, 4},
+        {"used count smaller than blocks: stops after block reaching it",
+         [&] { return withUsed(4); },
+         {1, 4},
          WalkEnd::UsedSectorsCovered},
         {"used count inside first block", [&] { return withUsed(1); }, {1}, WalkEnd::UsedSectorsCovered},
-        {"used count larger than blocks: zero sector ends it", [&] { return withUsed(40); }, {1, 4, 5},
+        {"used count larger than blocks: zero sector ends it",
+         [&] { return withUsed(40); },
+         {1, 4, 5},
          WalkEnd::MissingMagic},
         {"negative used count stops after first block", [&] { return withUsed(-5); }, {1}, WalkEnd::UsedSectorsCovered},
-        {"used count larger and file ends after last block", [] {
+        {"used count larger and file ends after last block",
+         [] {
              CardFileBuilder b = threeBlocks();
              b.setLastUsedSector(40);
              return b.bytes();
-         }, {1, 4, 5}, WalkEnd::ShortRead},
-        {"missing magic at first block", [] {
+         },
+         {1, 4, 5},
+         WalkEnd::ShortRead},
+        {"missing magic at first block",
+         [] {
              CardFileBuilder b;
              b.appendSector(QByteArray(512, '\x55'));
              return b.bytes(8 * 512);
-         }, {}, WalkEnd::MissingMagic},
+         },
+         {},
+         WalkEnd::MissingMagic},
         {"block length 0", [&] { return damagedSecond(0, 16 * 512); }, {1}, WalkEnd::BadBlockLength},
         {"negative block length", [&] { return damagedSecond(-1, 16 * 512); }, {1}, WalkEnd::BadBlockLength},
-        {"most negative block length", [&] { return damagedSecond(INT32_MIN, 16 * 512); }, {1},
-         WalkEnd::BadBlockLength},
+        {"most negative block length", [&] { return damagedSecond(INT32_MIN, 16 * 512); }, {1}, WalkEnd::BadBlockLength},
         {"block past the end of the file", [&] { return damagedSecond(20, 16 * 512); }, {1}, WalkEnd::PastEndOfFile},
-        {"block one sector past the end of the file", [&] { return damagedSecond(14, 16 * 512); }, {1},
+        {"block one sector past the end of the file",
+         [&] { return damagedSecond(14, 16 * 512); },
+         {1},
          WalkEnd::PastEndOfFile},
         {"huge block length", [&] { return damagedSecond(INT32_MAX, 16 * 512); }, {1}, WalkEnd::PastEndOfFile},
-        {"block ending exactly at the end of the file", [&] { return damagedSecond(13, 16 * 512); }, {1, 3},
+        {"block ending exactly at the end of the file",
+         [&] { return damagedSecond(13, 16 * 512); },
+         {1, 3},
          WalkEnd::ShortRead},
-        {"blocks of length 1 back to back", [] {
+        {"blocks of length 1 back to back",
+         [] {
              CardFileBuilder b;
              for (int i = 0; i < 4; ++i)
                  b.appendBlock(blockHeaderFor(0), {});
              return b.bytes(8 * 512);
-         }, {1, 2, 3, 4}, WalkEnd::UsedSectorsCovered},
+         },
+         {1, 2, 3, 4},
+         WalkEnd::UsedSectorsCovered},
     };
     for (const Case &c : cases) {
         const BlockWalk walk = walkBytes(c.file());

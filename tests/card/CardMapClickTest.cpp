@@ -15,12 +15,12 @@ TEST(CardMapClick, SelectionFindsItsTopLevelBlock)
         std::optional<qsizetype> block;
     };
     const Case cases[] = {
-        {{}, std::nullopt},        // nothing selected
-        {{0}, std::nullopt},       // the file node
-        {{0, 2}, std::nullopt},    // a child of the file node
-        {{1}, 1},                  // a block node
-        {{3, 0}, 3},               // its start time
-        {{2, 4, 1}, 2},            // a grandchild: a sensor's re-check date
+        {{}, std::nullopt},     // nothing selected
+        {{0}, std::nullopt},    // the file node
+        {{0, 2}, std::nullopt}, // a child of the file node
+        {{1}, 1},               // a block node
+        {{3, 0}, 3},            // its start time
+        {{2, 4, 1}, 2},         // a grandchild: a sensor's re-check date
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::vector<qsizetype>(c.path.begin(), c.path.end())));

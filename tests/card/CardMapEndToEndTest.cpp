@@ -58,7 +58,8 @@ TEST(CardMapEndToEnd, CardInfoAndMapOnAPreparedExfatCard)
     volume.recordedBlocks = kPieces;
     ASSERT_TRUE(markSectors(volume)) << dialogs.texts().join(u'\n').toStdString();
     SectorBuffer markerBytes{};
-    ASSERT_TRUE(RawVolume::open(card.device(), RawVolume::Mode::ReadOnly).readSector(MarkerSector::kSector, markerBytes));
+    ASSERT_TRUE(
+        RawVolume::open(card.device(), RawVolume::Mode::ReadOnly).readSector(MarkerSector::kSector, markerBytes));
     const MarkerSector marker = MarkerSector::decode(markerBytes);
 
     const test::ProgramRun info = runThservice({QStringLiteral("card-info"), mountPoint});
@@ -69,16 +70,16 @@ TEST(CardMapEndToEnd, CardInfoAndMapOnAPreparedExfatCard)
                                      QStringLiteral("Занято секторов - 7")}));
     // The device names the same card, and the drive list offers it once named.
     EXPECT_EQ(runThservice({QStringLiteral("card-info"), card.device()}).out, info.out);
-    EXPECT_TRUE(runThservice({QStringLiteral("--device"), card.device(), QStringLiteral("drives")})
-                    .out.contains(entry->text()));
+    EXPECT_TRUE(
+        runThservice({QStringLiteral("--device"), card.device(), QStringLiteral("drives")}).out.contains(entry->text()));
 
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     QFile registered(data.filePath(CardMapFixture::kSecondInstrument + QStringLiteral(".THD")));
     ASSERT_TRUE(registered.open(QIODevice::WriteOnly));
     registered.close();
-    const test::ProgramRun map
-        = runThservice({QStringLiteral("map"), mountPoint, QStringLiteral("--data"), data.path()});
+    const test::ProgramRun map =
+        runThservice({QStringLiteral("map"), mountPoint, QStringLiteral("--data"), data.path()});
     EXPECT_EQ(map.code, 0) << map.err.toStdString();
     ASSERT_EQ(map.out.size(), 4 + 3 * 21);
     EXPECT_EQ(map.out.mid(0, 4), QStringList({QStringLiteral("Файл \"") + dataFile + u'"',
@@ -86,7 +87,8 @@ TEST(CardMapEndToEnd, CardInfoAndMapOnAPreparedExfatCard)
                                               QStringLiteral("  Последний сектор файла - %1").arg(marker.endSector),
                                               QStringLiteral("  Занято секторов - 7")}));
     EXPECT_EQ(map.out.filter(QStringLiteral("Данные с ТГ")),
-              QStringList({"1 Данные с ТГ №TH-01_____001234 [нет в базе]", "2 Данные с ТГ №TH-02_____005678 [не записан]",
+              QStringList({"1 Данные с ТГ №TH-01_____001234 [нет в базе]",
+                           "2 Данные с ТГ №TH-02_____005678 [не записан]",
                            "3 Данные с ТГ №TH-01_____001234 [нет в базе]"}));
 
     // Sector 32 zeroed: not initialised, though the data file is there.
@@ -135,13 +137,14 @@ TEST(CardMapEndToEnd, TransferThenMapShowsEveryBlockRecorded)
 
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    const test::ProgramRun transfer = runThservice(
-        {QStringLiteral("transfer"), mountPoint, QStringLiteral("--all"), QStringLiteral("--data"), data.path(),
-         QStringLiteral("--location"), QStringLiteral("Склад"), QStringLiteral("--company"), QStringLiteral("ООО"),
-         QStringLiteral("--person"), QStringLiteral("Иванов")});
+    const test::ProgramRun transfer =
+        runThservice({QStringLiteral("transfer"), mountPoint, QStringLiteral("--all"), QStringLiteral("--data"),
+                      data.path(), QStringLiteral("--location"), QStringLiteral("Склад"), QStringLiteral("--company"),
+                      QStringLiteral("ООО"), QStringLiteral("--person"), QStringLiteral("Иванов")});
     ASSERT_EQ(transfer.code, 0) << transfer.err.toStdString();
 
-    const test::ProgramRun map = runThservice({QStringLiteral("map"), mountPoint, QStringLiteral("--data"), data.path()});
+    const test::ProgramRun map =
+        runThservice({QStringLiteral("map"), mountPoint, QStringLiteral("--data"), data.path()});
     ASSERT_EQ(map.code, 0) << map.err.toStdString();
     const QStringList blocks = map.out.filter(QStringLiteral("Данные с ТГ"));
     ASSERT_EQ(blocks.size(), 3);

@@ -34,7 +34,8 @@ struct CardMapFixture
 
     static Word48 timeWord(const QDateTime &at)
     {
-        const DeviceMinute minute = date2min(toDateTime(at.date())) + DeviceMinute(at.time().msecsSinceStartOfDay() / 60000);
+        const DeviceMinute minute =
+            date2min(toDateTime(at.date())) + DeviceMinute(at.time().msecsSinceStartOfDay() / 60000);
         return encodeServiceWord(serviceWordAt(kTimeSettingWord, minute, 0, false));
     }
 

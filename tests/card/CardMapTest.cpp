@@ -43,42 +43,40 @@ TEST_F(CardMapBuild, FileNodeAndBlockTreeHoldEveryTextInOrder)
     const CardMap map = build(threeBlocks(), registeredAmong({kFirstInstrument, kSecondInstrument}));
 
     ASSERT_EQ(map.nodeCount(), 4);
-    EXPECT_EQ(cardMapLines({map.node(0), map.node(1)}),
-              QStringList({
-                  QStringLiteral("Файл \"") + cardPath() + u'"',
-                  "  Начальный сектор файла - 4128",
-                  "  Последний сектор файла - 6176",
-                  "  Занято секторов - 7",
-                  "1 Данные с ТГ №TH-01_____001234",
-                  "  Время начала блока - 09.02.2019 10:05:00",
-                  "  Время конца блока - 10.02.2019",
-                  "  Термогигрометр",
-                  "    Номер ТГ - TH-01_____001234",
-                  "    Следующая поверка - 15/03/2021",
-                  "    UID ТГ - 0102030405060708090A0B0C",
-                  "  Внутренний датчик",
-                  "    Номер датчика - SI-IN_____001234",
-                  "    Следующая поверка - 15/03/2021",
-                  "    UID датчика - A0A1A2A3A4A5A6A7A8A9AAAB",
-                  "  Внешний датчик",
-                  "    Номер датчика - SI-EX_____001234",
-                  "    Следующая поверка - 15/03/2021",
-                  "    UID датчика - B0B1B2B3B4B5B6B7B8B9BABB",
-                  "  Блок данных",
-                  "    Всего точек данных - 100",
-                  "    Длина данных в байтах - 604",
-                  "    Длина блока в секторах - 3",
-                  "    Начальный сектор блока - 1",
-                  "  Блок данных был записан на диск -      Да",
-              }));
+    EXPECT_EQ(cardMapLines({map.node(0), map.node(1)}), QStringList({
+                                                            QStringLiteral("Файл \"") + cardPath() + u'"',
+                                                            "  Начальный сектор файла - 4128",
+                                                            "  Последний сектор файла - 6176",
+                                                            "  Занято секторов - 7",
+                                                            "1 Данные с ТГ №TH-01_____001234",
+                                                            "  Время начала блока - 09.02.2019 10:05:00",
+                                                            "  Время конца блока - 10.02.2019",
+                                                            "  Термогигрометр",
+                                                            "    Номер ТГ - TH-01_____001234",
+                                                            "    Следующая поверка - 15/03/2021",
+                                                            "    UID ТГ - 0102030405060708090A0B0C",
+                                                            "  Внутренний датчик",
+                                                            "    Номер датчика - SI-IN_____001234",
+                                                            "    Следующая поверка - 15/03/2021",
+                                                            "    UID датчика - A0A1A2A3A4A5A6A7A8A9AAAB",
+                                                            "  Внешний датчик",
+                                                            "    Номер датчика - SI-EX_____001234",
+                                                            "    Следующая поверка - 15/03/2021",
+                                                            "    UID датчика - B0B1B2B3B4B5B6B7B8B9BABB",
+                                                            "  Блок данных",
+                                                            "    Всего точек данных - 100",
+                                                            "    Длина данных в байтах - 604",
+                                                            "    Длина блока в секторах - 3",
+                                                            "    Начальный сектор блока - 1",
+                                                            "  Блок данных был записан на диск -      Да",
+                                                        }));
     EXPECT_EQ(map.node(2).text, QStringLiteral("2 Данные с ТГ №TH-02_____005678"));
     EXPECT_EQ(map.node(3).text, QStringLiteral("3 Данные с ТГ №TH-01_____001234"));
     EXPECT_EQ(map.node(3).children.last().text, QStringLiteral("Блок данных был записан на диск -      Нет"));
     EXPECT_EQ(map.node(3).children.at(5).children.first().text, QStringLiteral("Всего точек данных - 170"));
     EXPECT_EQ(map.node(3).children.at(1).text, QStringLiteral("Время конца блока - 11.02.2019 12:54:00"));
 
-    const QList<qint64> sectors{map.node(1).headerSector, map.node(2).headerSector,
-                                map.node(3).headerSector};
+    const QList<qint64> sectors{map.node(1).headerSector, map.node(2).headerSector, map.node(3).headerSector};
     EXPECT_EQ(sectors, QList<qint64>({1, 4, 5}));
     EXPECT_EQ(map.node(3).headerPosition(), 5 * 512);
     EXPECT_FALSE(map.node(0).isBlock());
@@ -100,10 +98,18 @@ TEST_F(CardMapBuild, StateImagesTellNewBlocksAndUnregisteredInstruments)
     constexpr int fresh = CardMapNode::kNewBlockImage;
     constexpr int unknown = CardMapNode::kUnregisteredImage;
     const Case cases[] = {
-        {"all recorded and registered", {true, true, true}, {kFirstInstrument, kSecondInstrument}, {none, none, none}, false},
+        {"all recorded and registered",
+         {true, true, true},
+         {kFirstInstrument, kSecondInstrument},
+         {none, none, none},
+         false},
         {"recorded but unregistered", {true, true, true}, {kFirstInstrument}, {none, unknown, none}, true},
         {"not recorded", {true, false, true}, {kFirstInstrument, kSecondInstrument}, {none, fresh, none}, true},
-        {"unregistered wins over not recorded", {false, false, true}, {kSecondInstrument}, {unknown, fresh, unknown}, true},
+        {"unregistered wins over not recorded",
+         {false, false, true},
+         {kSecondInstrument},
+         {unknown, fresh, unknown},
+         true},
         {"nothing registered", {true, true, true}, {}, {unknown, unknown, unknown}, true},
     };
     const QDateTime at(QDate(2020, 6, 1), QTime(8, 0));

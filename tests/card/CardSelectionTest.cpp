@@ -43,8 +43,8 @@ TEST_F(SelectionFixture, InitialisedCardShowsItsSectorsAndEnablesEverything)
     const CardSelection result = select(image.entry());
 
     EXPECT_TRUE(result.clearMemo);
-    EXPECT_EQ(result.memoLines, QStringList({selected(), "Начальный сектор файла - 40",
-                                             "Последний сектор файла - 2088", "Занято секторов - 17"}));
+    EXPECT_EQ(result.memoLines, QStringList({selected(), "Начальный сектор файла - 40", "Последний сектор файла - 2088",
+                                             "Занято секторов - 17"}));
     EXPECT_EQ(result.buttons, kAllOn);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(volume.fileFirstSector, 40u);
@@ -80,7 +80,9 @@ TEST_F(SelectionFixture, CardsThatAreNotInitialisedOnlyOfferPreparation)
              i.writeSector(40, header);
          }},
         {"marker names a sector past the volume's end",
-         [](const VolumeImage &i) { i.writeSector(MarkerSector::kSector, MarkerSector{5000, 7048}.encode()); }},
+         [](const VolumeImage &i) {
+             i.writeSector(MarkerSector::kSector, MarkerSector{5000, 7048}.encode());
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,9 +95,8 @@ TEST_F(SelectionFixture, CardsThatAreNotInitialisedOnlyOfferPreparation)
 
         const CardSelection result = selectCard(cardVolume);
 
-        EXPECT_EQ(result.memoLines,
-                  QStringList({QStringLiteral("Выбрано <") + card.entry().text() + u'>',
-                               "SD карта не инициализирована"}));
+        EXPECT_EQ(result.memoLines, QStringList({QStringLiteral("Выбрано <") + card.entry().text() + u'>',
+                                                 "SD карта не инициализирована"}));
         EXPECT_EQ(result.buttons, kPrepareOnly);
         ASSERT_FALSE(messages.messages.isEmpty());
         EXPECT_EQ(messages.messages.last().icon, MessageIcon::Error);
@@ -175,8 +176,7 @@ TEST_F(SelectionFixture, CardFolderIsReadThroughItsDataFile)
 
     EXPECT_EQ(result.memoLines,
               QStringList({QStringLiteral("Выбрано <") + image.folderEntry().text() + u'>',
-                           "Начальный сектор файла - 0", "Последний сектор файла - 4096",
-                           "Занято секторов - 25"}));
+                           "Начальный сектор файла - 0", "Последний сектор файла - 4096", "Занято секторов - 25"}));
     EXPECT_EQ(result.buttons, (CardButtons{false, false, true, true}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -208,8 +208,8 @@ TEST(CardVolumeOpenFailure, PermissionProblemsNameTheDevice)
     // Without UDisks2 only root reaches a card directly; no group is advised.
     EXPECT_TRUE(denied.contains(QStringLiteral("UDisks2")));
     EXPECT_FALSE(denied.contains(QStringLiteral("disk\"")));
-    EXPECT_TRUE(CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), EROFS)
-                    .contains(QStringLiteral("защищено от записи")));
+    EXPECT_TRUE(
+        CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), EROFS).contains(QStringLiteral("защищено от записи")));
     EXPECT_EQ(CardVolume::openFailureText(QStringLiteral("/dev/sdb1"), ENOENT),
               QStringLiteral("Ошибка доступа к устройству"));
 }

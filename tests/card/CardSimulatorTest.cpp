@@ -197,10 +197,13 @@ TEST(CardSimulator, ReadingsFollowDailyCycleWithFewExcursions)
         int outside = 0;
         for (DeviceMinute m = begin + day * 1440; m < begin + (day + 1) * 1440; ++m) {
             const Measurement r = simulator.readingAt(m);
-            const bool ok = inRange(r.T_Int, RangeKind::Temperature, rangeMask(ranges, SensorSide::Internal, RangeKind::Temperature))
-                            && inRange(r.Rh_int, RangeKind::Humidity, rangeMask(ranges, SensorSide::Internal, RangeKind::Humidity))
-                            && inRange(r.T_ext, RangeKind::Temperature, rangeMask(ranges, SensorSide::External, RangeKind::Temperature))
-                            && inRange(r.Rh_ext, RangeKind::Humidity, rangeMask(ranges, SensorSide::External, RangeKind::Humidity));
+            const bool ok =
+                inRange(r.T_Int, RangeKind::Temperature,
+                        rangeMask(ranges, SensorSide::Internal, RangeKind::Temperature))
+                && inRange(r.Rh_int, RangeKind::Humidity, rangeMask(ranges, SensorSide::Internal, RangeKind::Humidity))
+                && inRange(r.T_ext, RangeKind::Temperature,
+                           rangeMask(ranges, SensorSide::External, RangeKind::Temperature))
+                && inRange(r.Rh_ext, RangeKind::Humidity, rangeMask(ranges, SensorSide::External, RangeKind::Humidity));
             outside += ok ? 0 : 1;
         }
         EXPECT_GT(outside, 0) << day;

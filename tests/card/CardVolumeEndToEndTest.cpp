@@ -107,15 +107,13 @@ TEST(CardVolumeEndToEnd, PreparedExfatCardIsMarkedSelectedAndSearched)
     EXPECT_EQ(marker.endSector, marker.firstSector + kPieces * MarkerSector::kSectorsPerPiece);
     EXPECT_GT(marker.firstSector, MarkerSector::kSector);
     // The marked run of sectors is the whole file, without gaps.
-    EXPECT_TRUE(rawBytes(card.device(), marker.firstSector, marker.endSector - marker.firstSector)
-                == fileBytes);
+    EXPECT_TRUE(rawBytes(card.device(), marker.firstSector, marker.endSector - marker.firstSector) == fileBytes);
 
     const CardSelection selection = selectCard(volume);
-    EXPECT_EQ(selection.memoLines,
-              QStringList({QStringLiteral("Выбрано <") + entry->text() + u'>',
-                           QStringLiteral("Начальный сектор файла - %1").arg(marker.firstSector),
-                           QStringLiteral("Последний сектор файла - %1").arg(marker.endSector),
-                           QStringLiteral("Занято секторов - %1").arg(kLastUsed)}));
+    EXPECT_EQ(selection.memoLines, QStringList({QStringLiteral("Выбрано <") + entry->text() + u'>',
+                                                QStringLiteral("Начальный сектор файла - %1").arg(marker.firstSector),
+                                                QStringLiteral("Последний сектор файла - %1").arg(marker.endSector),
+                                                QStringLiteral("Занято секторов - %1").arg(kLastUsed)}));
     EXPECT_EQ(selection.buttons, (CardButtons{true, true, true, true}));
     ASSERT_TRUE(volume.DiskGeometry);
     EXPECT_EQ(volume.DiskGeometry->totalBytes, std::uint64_t(64) << 20);
@@ -137,8 +135,7 @@ TEST(CardVolumeEndToEnd, PreparedExfatCardIsMarkedSelectedAndSearched)
     const QString fsck = test::findTool(QStringLiteral("fsck.exfat"));
     if (!fsck.isEmpty()) {
         QString output;
-        EXPECT_EQ(test::runTool(fsck, {QStringLiteral("-n"), card.device()}, &output), 0)
-            << output.toStdString();
+        EXPECT_EQ(test::runTool(fsck, {QStringLiteral("-n"), card.device()}, &output), 0) << output.toStdString();
     }
 }
 

@@ -122,8 +122,8 @@ TEST_F(ClearingFixture, AFileWithoutTheHeaderTextIsRefusedAndKept)
         clearCardData(volume, sink);
         ADD_FAILURE() << "the file was cleared";
     } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл \"%1\" не является файлом данных карты")
-                                               .arg(image.dataFilePath())))
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Файл \"%1\" не является файлом данных карты").arg(image.dataFilePath())))
             << e.message().toStdString();
     }
     EXPECT_TRUE(fileBytes() == other);

@@ -13,8 +13,8 @@ namespace {
 using test::ScriptedDialogs;
 using test::VolumeImage;
 
-constexpr std::uint32_t kFirst = 40;  // header sector of the data file
-constexpr std::uint32_t kEnd = 140;   // sector just past it
+constexpr std::uint32_t kFirst = 40; // header sector of the data file
+constexpr std::uint32_t kEnd = 140;  // sector just past it
 
 // A card whose data sectors after the header carry the given times.
 struct RecordedCard
@@ -58,12 +58,14 @@ TEST(ReadFileParams, FindsTheLastRecordedSector)
         {"every data sector", rising(99), lastData},
         {"equal times count as recorded", std::vector<std::uint32_t>(30, 777), kFirst + 30},
         {"times near the top of the range", rising(61, 0xFFFFFF00u), kFirst + 61},
-        {"older sectors after the recorded run", [] {
+        {"older sectors after the recorded run",
+         [] {
              auto t = rising(20, 5000);
              auto old = rising(79, 10);
              t.insert(t.end(), old.begin(), old.end());
              return t;
-         }(), kFirst + 20},
+         }(),
+         kFirst + 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,9 +105,8 @@ TEST(ReadFileParams, EmptyDataFileShowsAnEmptyBlock)
 {
     RecordedCard card({});
     readFileParams(card.volume);
-    EXPECT_EQ(displayParams(card.volume),
-              QStringList({"Информация о SD", "Первый сектор данных    - 41",
-                           "Последний сектор данных     - 140", "Блок данных пуст", " "}));
+    EXPECT_EQ(displayParams(card.volume), QStringList({"Информация о SD", "Первый сектор данных    - 41",
+                                                       "Последний сектор данных     - 140", "Блок данных пуст", " "}));
 }
 
 TEST(ReadFileParams, DisplaysTheLastRecordedSector)
@@ -113,9 +114,8 @@ TEST(ReadFileParams, DisplaysTheLastRecordedSector)
     RecordedCard card(rising(7));
     readFileParams(card.volume);
     EXPECT_EQ(displayParams(card.volume),
-              QStringList({"Информация о SD", "Первый сектор данных    - 41",
-                           "Последний сектор данных     - 140", "Последний записанный сектор - 47",
-                           " "}));
+              QStringList({"Информация о SD", "Первый сектор данных    - 41", "Последний сектор данных     - 140",
+                           "Последний записанный сектор - 47", " "}));
 }
 
 TEST(ReadFileParams, WithoutASelectionOrAVolumeNothingChanges)

@@ -108,11 +108,11 @@ TEST(ListingBlock, ExcelFormKeepsTabsAndScreenFormLaysOut)
 
 TEST(ListingBlock, ResetMinuteIsMarkedOnBothSettingKinds)
 {
-    const QStringList lines = listWords({setting(kTimeSettingWord, resetMinute(), 0),
-                                         setting(kRangeSettingWord, resetMinute(), 0x0011),
-                                         setting(kTimeSettingWord, resetMinute() + 1, 0)},
-                                        true)
-                                  .lines();
+    const QStringList lines =
+        listWords({setting(kTimeSettingWord, resetMinute(), 0), setting(kRangeSettingWord, resetMinute(), 0x0011),
+                   setting(kTimeSettingWord, resetMinute() + 1, 0)},
+                  true)
+            .lines();
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines.at(2), QStringLiteral("Установка времени 15.01.2019 12:00  , код 20 (сброс на дату изготовления)"));
     EXPECT_EQ(lines.at(4),
@@ -148,7 +148,8 @@ TEST(ListingBlock, LateSettingDayIsPassedOver)
                                         true)
                                   .lines();
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral("09.02.2019 10:06  \t\t.2 (30-50)"))) << lines.at(5).toStdString();
+    EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral("09.02.2019 10:06  \t\t.2 (30-50)")))
+        << lines.at(5).toStdString();
 }
 
 TEST(ListingBlock, ReadingsBeforeAnySettingStartAtTheCounterStart)
@@ -198,8 +199,8 @@ TEST(ListingBlock, ShortBlockStillReadsOneDataSector)
 
 TEST(ListingBlock, ProductionDateThatIsNoDateEndsBeforeAnyLine)
 {
-    for (const BcdDate bad : {BcdDate{0x20, 0x19, 0x13, 0x01}, BcdDate{0x20, 0x19, 0x02, 0x32},
-                              BcdDate{0x00, 0x00, 0x01, 0x01}}) {
+    for (const BcdDate bad :
+         {BcdDate{0x20, 0x19, 0x13, 0x01}, BcdDate{0x20, 0x19, 0x02, 0x32}, BcdDate{0x00, 0x00, 0x01, 0x01}}) {
         EXPECT_THROW(listWords({reading(1, 1, 1, 1, false)}, true, bad), ConversionError);
     }
 }
@@ -212,9 +213,9 @@ TEST(ListingBlock, ResetMinuteFromTheProductionDateBytes)
         QDate day;
     } cases[] = {
         {{0x20, 0x19, 0x02, 0x09}, QDate(2019, 2, 9)},
-        {{0x1A, 0x00, 0x03, 0x04}, QDate(2018, 3, 4)},  // year digits are no number
-        {{0x20, 0x21, 0x1B, 0x07}, QDate(2021, 1, 7)},  // month digits are no number
-        {{0x20, 0x21, 0x05, 0xFF}, QDate(2021, 5, 1)},  // day digits are no number
+        {{0x1A, 0x00, 0x03, 0x04}, QDate(2018, 3, 4)}, // year digits are no number
+        {{0x20, 0x21, 0x1B, 0x07}, QDate(2021, 1, 7)}, // month digits are no number
+        {{0x20, 0x21, 0x05, 0xFF}, QDate(2021, 5, 1)}, // day digits are no number
     };
     for (const auto &c : cases) {
         BlockHeader header = blockHeaderFor(0);

@@ -111,9 +111,7 @@ TEST(ListingLines, SettingLinesWithKindCodeAndResetMark)
 
 TEST(ListingLines, OtherAndBlockLines)
 {
-    EXPECT_EQ(otherLine({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
-              QStringLiteral("Служебная запись   FF FF FF FF FF FF"));
-    EXPECT_EQ(otherLine({0x4A, 0x0B, 0x00, 0x10, 0xC3, 0x01}),
-              QStringLiteral("Служебная запись   4A 0B 00 10 C3 01"));
+    EXPECT_EQ(otherLine({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), QStringLiteral("Служебная запись   FF FF FF FF FF FF"));
+    EXPECT_EQ(otherLine({0x4A, 0x0B, 0x00, 0x10, 0xC3, 0x01}), QStringLiteral("Служебная запись   4A 0B 00 10 C3 01"));
     EXPECT_EQ(blockLine(1, 18), QStringLiteral("Начальный сектор блока - 1, длина 18 секторов"));
 }

@@ -55,8 +55,7 @@ TEST_F(MarkerFixture, MarkedCardSelectsAsInitialised)
     const CardSelection selection = selectCard(volume);
 
     EXPECT_EQ(selection.memoLines.mid(1),
-              QStringList({"Начальный сектор файла - 100", "Последний сектор файла - 2148",
-                           "Занято секторов - 0"}));
+              QStringList({"Начальный сектор файла - 100", "Последний сектор файла - 2148", "Занято секторов - 0"}));
 }
 
 TEST_F(MarkerFixture, HeaderBeyondTheScanWritesNoMarker)
@@ -83,9 +82,9 @@ TEST_F(MarkerFixture, ScanStopsAtAnUnreadableSectorWithoutAMarker)
 
     EXPECT_EQ(shortImage.readSector(MarkerSector::kSector), SectorBuffer{});
     EXPECT_EQ(dialogs.texts(),
-              QStringList({"Ошибка чтения",
-                           QStringLiteral("Маркерный сектор на устройстве %1 не записан.")
-                               .arg(shortImage.imagePath())}));
+              QStringList(
+                  {"Ошибка чтения",
+                   QStringLiteral("Маркерный сектор на устройстве %1 не записан.").arg(shortImage.imagePath())}));
     EXPECT_FALSE(volume.isOpen());
 }
 
@@ -135,12 +134,12 @@ TEST(MarkerScanLimit, ClusterHeapOffsetPlusTwentyThousand)
         SectorBuffer boot;
         std::uint32_t last;
     } cases[] = {
-        {exfatBootSector(36352, 9), 56352},       // 512 GiB card
-        {exfatBootSector(70144, 9), 90144},       // 1 TiB card
+        {exfatBootSector(36352, 9), 56352}, // 512 GiB card
+        {exfatBootSector(70144, 9), 90144}, // 1 TiB card
         {exfatBootSector(4096, 9), 24096},
-        {exfatBootSector(100, 12), 20800},        // 4096-byte sectors counted in 512-byte ones
+        {exfatBootSector(100, 12), 20800}, // 4096-byte sectors counted in 512-byte ones
         {exfatBootSector(0xFFFFFFF0u, 12), 0xFFFFFFFFu},
-        {exfatBootSector(4096, 20), 20000},       // no sector size of exFAT
+        {exfatBootSector(4096, 20), 20000}, // no sector size of exFAT
         {fat32, 20000},
         {SectorBuffer{}, 20000},
     };

@@ -87,7 +87,9 @@ TEST(PreparationLoop, FormatsCreatesTheFileAndMarksIt)
     EXPECT_EQ(test::runTool(test::findTool(QStringLiteral("exfatlabel")), {card.device()}, &label), 0);
     EXPECT_TRUE(label.contains(QStringLiteral("TornvelSD"))) << label.toStdString();
     QString check;
-    EXPECT_EQ(test::runTool(test::findTool(QStringLiteral("fsck.exfat")), {QStringLiteral("-n"), card.device()}, &check), 0)
+    EXPECT_EQ(test::runTool(test::findTool(QStringLiteral("fsck.exfat")), {QStringLiteral("-n"), card.device()},
+                            &check),
+              0)
         << check.toStdString();
 }
 
@@ -127,8 +129,7 @@ TEST(PreparationLoop, PrepareCommandRefusesAnUnnamedLoopDevice)
     if (!card.skipReason().isEmpty())
         GTEST_SKIP() << "skipped: " << card.skipReason().toStdString();
     QProcess thservice;
-    thservice.start(QStringLiteral(THSERVICE_EXE),
-                    {QStringLiteral("prepare"), card.device(), QStringLiteral("--yes")});
+    thservice.start(QStringLiteral(THSERVICE_EXE), {QStringLiteral("prepare"), card.device(), QStringLiteral("--yes")});
     ASSERT_TRUE(thservice.waitForFinished(60000));
     EXPECT_EQ(thservice.exitCode(), 1);
     const RawVolume raw = RawVolume::open(card.device(), RawVolume::Mode::ReadOnly);

@@ -95,8 +95,8 @@ TEST_F(PreparationFixture, FormatterFailureShowsItsCodeAndLeavesNoFile)
     EXPECT_EQ(formatter.seen.device, image.imagePath());
     EXPECT_EQ(formatter.seen.mountPoint, image.rootPath());
     EXPECT_EQ(formatter.seen.inputFile, QDir(work.path()).filePath(QStringLiteral("OK.txt")));
-    EXPECT_EQ(dialogs.messages.first().text,
-              QStringLiteral("Предупреждение: вся информация на SD ") + image.rootPath() + QStringLiteral(": будет удалена"));
+    EXPECT_EQ(dialogs.messages.first().text, QStringLiteral("Предупреждение: вся информация на SD ") + image.rootPath()
+                                                 + QStringLiteral(": будет удалена"));
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Warning);
 }
 
@@ -155,14 +155,17 @@ TEST_F(PreparationFixture, CompletedCardHasFileAndMarker)
     EXPECT_EQ(marker.firstSector, kHeaderSector);
     EXPECT_EQ(marker.endSector, kHeaderSector + 3 * 2048);
 
-    EXPECT_EQ(view.lines, QStringList({QStringLiteral("Writing: done"), QStringLiteral(" "),
-                                       QStringLiteral("Форматирование завершено"), QStringLiteral(" "),
-                                       QStringLiteral("Общий объем носителя ") + byteText(64 * kMiB) + QStringLiteral(" байт"),
-                                       QStringLiteral("Свободный объем носителя  ") + byteText(6 * kMiB + 5) + QStringLiteral(" байт"),
-                                       QStringLiteral(" "), QStringLiteral("Создание файла, 50% свободного места"),
-                                       QStringLiteral("Выполнено 100%, Создание файла завершено")}));
-    EXPECT_EQ(view.info, QStringList({QStringLiteral("Файл \"") + image.rootPath() + QStringLiteral("/TH_Data.bin\" создан, размер ")
-                                          + byteText(3 * kMiB) + QStringLiteral(" байт"),
+    EXPECT_EQ(view.lines,
+              QStringList(
+                  {QStringLiteral("Writing: done"), QStringLiteral(" "), QStringLiteral("Форматирование завершено"),
+                   QStringLiteral(" "),
+                   QStringLiteral("Общий объем носителя ") + byteText(64 * kMiB) + QStringLiteral(" байт"),
+                   QStringLiteral("Свободный объем носителя  ") + byteText(6 * kMiB + 5) + QStringLiteral(" байт"),
+                   QStringLiteral(" "), QStringLiteral("Создание файла, 50% свободного места"),
+                   QStringLiteral("Выполнено 100%, Создание файла завершено")}));
+    EXPECT_EQ(view.info, QStringList({QStringLiteral("Файл \"") + image.rootPath()
+                                          + QStringLiteral("/TH_Data.bin\" создан, размер ") + byteText(3 * kMiB)
+                                          + QStringLiteral(" байт"),
                                       QStringLiteral("Первый и последний сектора файла \"Data.bin\" - 100...6244")}));
     EXPECT_EQ(spaceAskedFor, image.rootPath());
     EXPECT_TRUE(view.closed);
@@ -203,8 +206,9 @@ TEST_F(PreparationFixture, ProgressLineChangesOnlyWithTheWholePercentage)
     } cases[] = {
         {1, {QStringLiteral("Выполнено 100%, Создание файла завершено")}},
         {2, {QStringLiteral("Выполнено 50%"), QStringLiteral("Выполнено 100%, Создание файла завершено")}},
-        {4, {QStringLiteral("Выполнено 25%"), QStringLiteral("Выполнено 50%"), QStringLiteral("Выполнено 75%"),
-             QStringLiteral("Выполнено 100%, Создание файла завершено")}},
+        {4,
+         {QStringLiteral("Выполнено 25%"), QStringLiteral("Выполнено 50%"), QStringLiteral("Выполнено 75%"),
+          QStringLiteral("Выполнено 100%, Создание файла завершено")}},
     };
     for (const auto &c : cases) {
         view.progress.clear();
@@ -240,7 +244,8 @@ TEST_F(PreparationFixture, HeaderSectorNotFoundWritesNoMarker)
     EXPECT_EQ(image.readSector(MarkerSector::kSector), SectorBuffer{});
     EXPECT_EQ(view.info.size(), 1);
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("Маркерный сектор"))) << dialogs.messages.last().text.toStdString();
+    EXPECT_TRUE(dialogs.messages.last().text.contains(QStringLiteral("Маркерный сектор")))
+        << dialogs.messages.last().text.toStdString();
 }
 
 } // namespace

@@ -13,22 +13,14 @@ TEST(RangeMask, BoundsOfFirstRunOfSetBits)
         RangeBounds bounds;
     };
     const Case cases[] = {
-        {RangeKind::Temperature, 0, {0, 0}},
-        {RangeKind::Temperature, 1, {2, 8}},
-        {RangeKind::Temperature, 2, {8, 15}},
-        {RangeKind::Temperature, 4, {15, 25}},
-        {RangeKind::Temperature, 5, {2, 8}},
-        {RangeKind::Temperature, 6, {8, 25}},
-        {RangeKind::Temperature, 8, {25, 30}},
-        {RangeKind::Temperature, 15, {2, 30}},
-        {RangeKind::Temperature, 13, {2, 8}},
-        {RangeKind::Temperature, 12, {15, 30}},
-        {RangeKind::Humidity, 0, {0, 0}},
-        {RangeKind::Humidity, 1, {30, 40}},
-        {RangeKind::Humidity, 3, {30, 50}},
-        {RangeKind::Humidity, 6, {40, 60}},
-        {RangeKind::Humidity, 8, {60, 75}},
-        {RangeKind::Humidity, 15, {30, 75}},
+        {RangeKind::Temperature, 0, {0, 0}},   {RangeKind::Temperature, 1, {2, 8}},
+        {RangeKind::Temperature, 2, {8, 15}},  {RangeKind::Temperature, 4, {15, 25}},
+        {RangeKind::Temperature, 5, {2, 8}},   {RangeKind::Temperature, 6, {8, 25}},
+        {RangeKind::Temperature, 8, {25, 30}}, {RangeKind::Temperature, 15, {2, 30}},
+        {RangeKind::Temperature, 13, {2, 8}},  {RangeKind::Temperature, 12, {15, 30}},
+        {RangeKind::Humidity, 0, {0, 0}},      {RangeKind::Humidity, 1, {30, 40}},
+        {RangeKind::Humidity, 3, {30, 50}},    {RangeKind::Humidity, 6, {40, 60}},
+        {RangeKind::Humidity, 8, {60, 75}},    {RangeKind::Humidity, 15, {30, 75}},
     };
     for (const Case &c : cases) {
         const RangeBounds b = mask2bounds(c.kind, c.mask);
@@ -46,16 +38,11 @@ TEST(RangeMask, RangeTextIsPaddedToFiveCharacters)
         const char *text;
     };
     const Case cases[] = {
-        {RangeKind::Temperature, 1, " 2-8 "},
-        {RangeKind::Temperature, 0, " 0-0 "},
-        {RangeKind::Temperature, 2, " 8-15"},
-        {RangeKind::Temperature, 6, " 8-25"},
-        {RangeKind::Temperature, 4, "15-25"},
-        {RangeKind::Temperature, 8, "25-30"},
-        {RangeKind::Temperature, 15, " 2-30"},
-        {RangeKind::Humidity, 1, "30-40"},
-        {RangeKind::Humidity, 15, "30-75"},
-        {RangeKind::Humidity, 0, " 0-0 "},
+        {RangeKind::Temperature, 1, " 2-8 "},  {RangeKind::Temperature, 0, " 0-0 "},
+        {RangeKind::Temperature, 2, " 8-15"},  {RangeKind::Temperature, 6, " 8-25"},
+        {RangeKind::Temperature, 4, "15-25"},  {RangeKind::Temperature, 8, "25-30"},
+        {RangeKind::Temperature, 15, " 2-30"}, {RangeKind::Humidity, 1, "30-40"},
+        {RangeKind::Humidity, 15, "30-75"},    {RangeKind::Humidity, 0, " 0-0 "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(getRangeString(c.kind, c.mask), QString::fromLatin1(c.text)) << c.mask;
@@ -101,24 +88,18 @@ TEST(RangeMask, OutOfRangeIsStrictAndSkipsZeroReadingsAndEmptyMasks)
         int excess; // tenths beyond the crossed bound
     };
     const Case cases[] = {
-        {RangeKind::Temperature, 4, 200, 0},     // 15-25 °C
-        {RangeKind::Temperature, 4, 150, 0},     // on the lower bound
-        {RangeKind::Temperature, 4, 250, 0},     // on the upper bound
-        {RangeKind::Temperature, 4, 149, 1},
-        {RangeKind::Temperature, 4, 251, 1},
-        {RangeKind::Temperature, 4, 120, 30},
-        {RangeKind::Temperature, 4, 0, 0},       // 0 is no value
-        {RangeKind::Temperature, 4, -5, 155},
-        {RangeKind::Temperature, 1, -5, 25},     // below 2 °C
-        {RangeKind::Temperature, 0, 999, 0},     // no range set
-        {RangeKind::Temperature, 0, 300, 0},
-        {RangeKind::Temperature, 0x14, 999, 749}, // only the nibble counts
-        {RangeKind::Humidity, 6, 399, 1},        // 40-60 %
-        {RangeKind::Humidity, 6, 600, 0},
-        {RangeKind::Humidity, 6, 601, 1},
-        {RangeKind::Humidity, 1, 401, 1},        // 30-40 %
-        {RangeKind::Humidity, 1, 400, 0},
-        {RangeKind::Humidity, 15, 760, 10},      // 30-75 %
+        {RangeKind::Temperature, 4, 200, 0}, // 15-25 °C
+        {RangeKind::Temperature, 4, 150, 0}, // on the lower bound
+        {RangeKind::Temperature, 4, 250, 0}, // on the upper bound
+        {RangeKind::Temperature, 4, 149, 1},  {RangeKind::Temperature, 4, 251, 1},
+        {RangeKind::Temperature, 4, 120, 30}, {RangeKind::Temperature, 4, 0, 0},        // 0 is no value
+        {RangeKind::Temperature, 4, -5, 155}, {RangeKind::Temperature, 1, -5, 25},      // below 2 °C
+        {RangeKind::Temperature, 0, 999, 0},                                            // no range set
+        {RangeKind::Temperature, 0, 300, 0},  {RangeKind::Temperature, 0x14, 999, 749}, // only the nibble counts
+        {RangeKind::Humidity, 6, 399, 1},                                               // 40-60 %
+        {RangeKind::Humidity, 6, 600, 0},     {RangeKind::Humidity, 6, 601, 1},
+        {RangeKind::Humidity, 1, 401, 1},                                         // 30-40 %
+        {RangeKind::Humidity, 1, 400, 0},     {RangeKind::Humidity, 15, 760, 10}, // 30-75 %
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.tenths << " mask " << c.mask);

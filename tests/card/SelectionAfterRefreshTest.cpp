@@ -25,7 +25,8 @@ TEST(SelectionAfterRefresh, SelectedCardStaysWhilePresentAndIsDeselectedWithALin
          {QList<DriveEntry>{other}, QList<DriveEntry>{volume("/media/u/CARD1", "/dev/sdb1", 3)}}) {
         const SelectionAfterRefresh gone = followSelection(entries, card);
         EXPECT_EQ(gone.row, -1);
-        EXPECT_EQ(gone.memoLine.value_or(QString()).toStdString(), "Карта </media/u/CARD 1,0 Gb, #3> извлечена, выбор снят");
+        EXPECT_EQ(gone.memoLine.value_or(QString()).toStdString(),
+                  "Карта </media/u/CARD 1,0 Gb, #3> извлечена, выбор снят");
     }
 
     const SelectionAfterRefresh none = followSelection({card, other}, std::nullopt);

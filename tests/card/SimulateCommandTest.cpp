@@ -48,7 +48,8 @@ TEST(SimulateCommand, WritesCardFileWithDefaults)
     EXPECT_EQ(fromDateTime(record2DateTime(first.startTime)), QDateTime(QDate(2024, 5, 17), QTime(0, 0)));
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines.at(0), QStringLiteral("Блок 1: сектор 1, длина 18 секторов, 17.05.2024 - 17.05.2024 23:59:00, показаний 1440"));
+    EXPECT_EQ(lines.at(0),
+              QStringLiteral("Блок 1: сектор 1, длина 18 секторов, 17.05.2024 - 17.05.2024 23:59:00, показаний 1440"));
     EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("Записан файл "))) << lines.at(3).toStdString();
     EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral("блоков 3, занято секторов 54"))) << lines.at(3).toStdString();
 }
@@ -60,8 +61,8 @@ TEST(SimulateCommand, OptionsChooseInstrumentDaysStartAndSeed)
     const QString a = dir.filePath(QStringLiteral("a"));
     const QString b = dir.filePath(QStringLiteral("b"));
     const QStringList options{QStringLiteral("--instrument"), QStringLiteral("TH-99_____000042"),
-                              QStringLiteral("--days"), QStringLiteral("2"), QStringLiteral("--seed"),
-                              QStringLiteral("11")};
+                              QStringLiteral("--days"),       QStringLiteral("2"),
+                              QStringLiteral("--seed"),       QStringLiteral("11")};
     EXPECT_EQ(simulate(QStringList{a} << options << QStringLiteral("--start") << QStringLiteral("2019-02-09")).code, 0);
     EXPECT_EQ(simulate(QStringList{b} << options << QStringLiteral("--start") << QStringLiteral("09.02.2019")).code, 0);
     QFile fa(QDir(a).filePath(QStringLiteral("TH_Data.bin")));
@@ -86,7 +87,8 @@ TEST(SimulateCommand, BadArgumentsAreUsageErrors)
         {target, QStringLiteral("--days"), QStringLiteral("abc")},
         {target, QStringLiteral("--start"), QStringLiteral("2019-02-30")},
         {target, QStringLiteral("--start"), QStringLiteral("2014-12-31")},
-        {target, QStringLiteral("--start"), QStringLiteral("2050-01-17"), QStringLiteral("--days"), QStringLiteral("2")},
+        {target, QStringLiteral("--start"), QStringLiteral("2050-01-17"), QStringLiteral("--days"),
+         QStringLiteral("2")},
         {target, QStringLiteral("--instrument"), QStringLiteral("TH-01")},
         {target, QStringLiteral("--instrument"), QStringLiteral("TH-01_____00-234")},
         {target, QStringLiteral("--instrument"), QStringLiteral("TH-01\t____001234")},

@@ -34,22 +34,15 @@ public:
     QString rootPath() const { return m_dir.filePath(QStringLiteral("root")); }
     QString dataFilePath() const { return QDir(rootPath()).filePath(data_file_header::kFileName); }
 
-    DriveEntry entry() const
-    {
-        return {DriveEntry::Kind::Volume, rootPath(), imagePath(), 1u << 30, 3};
-    }
-    DriveEntry folderEntry() const
-    {
-        return {DriveEntry::Kind::CardFolder, rootPath(), QString(), 1u << 30, 5};
-    }
+    DriveEntry entry() const { return {DriveEntry::Kind::Volume, rootPath(), imagePath(), 1u << 30, 3}; }
+    DriveEntry folderEntry() const { return {DriveEntry::Kind::CardFolder, rootPath(), QString(), 1u << 30, 5}; }
 
     void writeSector(std::uint32_t sector, const SectorBuffer &data) const
     {
         QFile image(imagePath());
         ASSERT_TRUE(image.open(QIODevice::ReadWrite));
         ASSERT_TRUE(image.seek(qint64(sectorOffset(sector))));
-        ASSERT_EQ(image.write(reinterpret_cast<const char *>(data.data()), kSectorSize),
-                  qint64(kSectorSize));
+        ASSERT_EQ(image.write(reinterpret_cast<const char *>(data.data()), kSectorSize), qint64(kSectorSize));
     }
 
     SectorBuffer readSector(std::uint32_t sector) const

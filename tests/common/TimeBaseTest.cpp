@@ -38,8 +38,13 @@ TEST(TimeBase, MinuteTexts)
 // Date-times read from damaged files: no number, or far outside the calendar.
 TEST(TimeBase, ValuesOutsideTheCalendarAreNoDate)
 {
-    const double outside[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), -1.66396e+183, 1e300, 2958466.0, -693594.0};
+    const double outside[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              -1.66396e+183,
+                              1e300,
+                              2958466.0,
+                              -693594.0};
     for (const double x : outside) {
         EXPECT_FALSE(fromDateTime(x).isValid()) << x;
         EXPECT_EQ(dateTime2str(x), QString(18, QLatin1Char(' '))) << x;

@@ -39,7 +39,7 @@ QStringList thserviceArguments(const CrashScene &scene, const QStringList &comma
 
 QStringList registration()
 {
-    return {QStringLiteral("--location"), QStringLiteral("Склад №2"), QStringLiteral("--company"),
+    return {QStringLiteral("--location"),      QStringLiteral("Склад №2"), QStringLiteral("--company"),
             QStringLiteral("ООО \"Ромашка\""), QStringLiteral("--person"), QStringLiteral("Иванов И.И.")};
 }
 
@@ -75,31 +75,53 @@ QByteArray CrashScene::cardBytes()
 const QList<CrashOperation> &crashOperations()
 {
     static const QList<CrashOperation> operations = {
-        {"NewInstrumentsAllNewBlocks", "transfer of all new blocks, registering both instruments", Before::NothingRegistered, false,
-         [](const CrashScene &s) { return thserviceArguments(s, QStringList{QStringLiteral("transfer"), s.card()} + registration()); },
+        {"NewInstrumentsAllNewBlocks",
+         "transfer of all new blocks, registering both instruments",
+         Before::NothingRegistered,
+         false,
+         [](const CrashScene &s) {
+             return thserviceArguments(s, QStringList{QStringLiteral("transfer"), s.card()} + registration());
+         },
          {true, true, true, true}},
-        {"NewInstrumentOneBlock", "transfer of one block, registering its instrument", Before::NothingRegistered, false,
+        {"NewInstrumentOneBlock",
+         "transfer of one block, registering its instrument",
+         Before::NothingRegistered,
+         false,
          [](const CrashScene &s) {
              return thserviceArguments(s, QStringList{QStringLiteral("transfer"), s.card(), QStringLiteral("--block"),
                                                       QStringLiteral("2")}
                                               + registration());
          },
          {false, true, false, false}},
-        {"RegisteredAllNewBlocks", "transfer of all new blocks of registered instruments", Before::Registered, false,
-         [](const CrashScene &s) { return thserviceArguments(s, {QStringLiteral("transfer"), s.card()}); },
+        {"RegisteredAllNewBlocks",
+         "transfer of all new blocks of registered instruments",
+         Before::Registered,
+         false,
+         [](const CrashScene &s) {
+             return thserviceArguments(s, {QStringLiteral("transfer"), s.card()});
+         },
          {true, true, true, true}},
-        {"RegisteredOneBlock", "transfer of one block of a registered instrument", Before::Registered, false,
+        {"RegisteredOneBlock",
+         "transfer of one block of a registered instrument",
+         Before::Registered,
+         false,
          [](const CrashScene &s) {
              return thserviceArguments(s, {QStringLiteral("transfer"), s.card(), QStringLiteral("--block"),
                                            QStringLiteral("4")});
          },
          {true, false, true, true}},
-        {"AllBlocks", "transfer of all blocks, recorded ones too", Before::Registered, false,
+        {"AllBlocks",
+         "transfer of all blocks, recorded ones too",
+         Before::Registered,
+         false,
          [](const CrashScene &s) {
              return thserviceArguments(s, {QStringLiteral("transfer"), s.card(), QStringLiteral("--all")});
          },
          {true, true, true, true}},
-        {"HeaderEdit", "edit of an instrument's location, organisation and person", Before::Registered, true,
+        {"HeaderEdit",
+         "edit of an instrument's location, organisation and person",
+         Before::Registered,
+         true,
          [](const CrashScene &s) {
              return QStringList{QStringLiteral("edit"),
                                 s.data() + QLatin1Char('/') + CrashScene::kFirstInstrument + QStringLiteral(".THD"),
@@ -107,10 +129,18 @@ const QList<CrashOperation> &crashOperations()
                                 QStringLiteral("Петрова А.С.")};
          },
          {true, false, true, false}},
-        {"Unmark", "clearing of a block's recorded flag", Before::Registered, true,
-         [](const CrashScene &s) { return QStringList{QStringLiteral("unmark"), s.cardFile(), QStringLiteral("3")}; },
+        {"Unmark",
+         "clearing of a block's recorded flag",
+         Before::Registered,
+         true,
+         [](const CrashScene &s) {
+             return QStringList{QStringLiteral("unmark"), s.cardFile(), QStringLiteral("3")};
+         },
          {true, false, false, false}},
-        {"Clear", "clearing of the card", Before::Registered, false,
+        {"Clear",
+         "clearing of the card",
+         Before::Registered,
+         false,
          [](const CrashScene &s) {
              return thserviceArguments(s, {QStringLiteral("clear"), s.card(), QStringLiteral("--yes")});
          },
@@ -151,8 +181,8 @@ const FolderState &stateBefore(Before before)
         state.writeTo(scene.work());
         for (const char *block : {"1", "3"}) {
             const ProgramRun run = runThservice(
-                thserviceArguments(scene, QStringList{QStringLiteral("transfer"), scene.card(), QStringLiteral("--block"),
-                                                      QString::fromLatin1(block)}
+                thserviceArguments(scene, QStringList{QStringLiteral("transfer"), scene.card(),
+                                                      QStringLiteral("--block"), QString::fromLatin1(block)}
                                               + registration()));
             EXPECT_EQ(run.code, 0) << printed(run);
         }

@@ -196,7 +196,8 @@ QList<PowerCutDisk::Durable> PowerCutDisk::durableAtEachBoundary() const
         int through = -1;
         for (int j = 0; j < i; ++j) {
             const Step &earlier = m_steps.at(j);
-            if (earlier.type == Step::Piece && (s.type == Step::SyncAll || (s.type == Step::SyncFile && earlier.inode == s.inode)))
+            if (earlier.type == Step::Piece
+                && (s.type == Step::SyncAll || (s.type == Step::SyncFile && earlier.inode == s.inode)))
                 durable.piece[j] = true;
         }
         if (s.type == Step::SyncAll)
@@ -288,10 +289,10 @@ QList<PowerCutDisk::CutState> PowerCutDisk::cutStates(std::uint32_t seed, int sa
                     writes << s.write;
             }
         }
-        const QString where = boundary == 0 ? QStringLiteral("before the first flush")
-                                            : QStringLiteral("after flush %1 (%2)")
-                                                  .arg(boundary)
-                                                  .arg(m_steps.at(flushes.at(boundary - 1)).path);
+        const QString where =
+            boundary == 0
+                ? QStringLiteral("before the first flush")
+                : QStringLiteral("after flush %1 (%2)").arg(boundary).arg(m_steps.at(flushes.at(boundary - 1)).path);
         for (int m = 0; m <= metadata.size(); ++m) {
             // The data kept: by whole write calls, then torn at random sectors.
             QList<std::pair<QString, QList<bool>>> choices;

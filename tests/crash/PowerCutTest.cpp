@@ -48,7 +48,8 @@ QHash<QString, quint64> inodesOf(const QString &root, const FolderState &state)
     QHash<QString, quint64> inodes;
     for (auto it = state.files.cbegin(); it != state.files.cend(); ++it) {
         struct stat info = {};
-        if (!it.key().endsWith(QLatin1Char('/')) && ::stat(QFile::encodeName(root + '/' + it.key()).constData(), &info) == 0)
+        if (!it.key().endsWith(QLatin1Char('/'))
+            && ::stat(QFile::encodeName(root + '/' + it.key()).constData(), &info) == 0)
             inodes.insert(it.key(), info.st_ino);
     }
     return inodes;
@@ -57,8 +58,8 @@ QHash<QString, quint64> inodesOf(const QString &root, const FolderState &state)
 QProcessEnvironment recordingEnvironment(const QString &root, const QString &log)
 {
     // A sanitizer build wants its runtime loaded first; the recorder is built without one.
-    QProcessEnvironment env = withSanitizerOption(QProcessEnvironment::systemEnvironment(),
-                                                  QStringLiteral("verify_asan_link_order=0"));
+    QProcessEnvironment env =
+        withSanitizerOption(QProcessEnvironment::systemEnvironment(), QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POWERCUT_RECORDER));
     env.insert(QStringLiteral("POWERCUT_ROOT"), root);
     env.insert(QStringLiteral("POWERCUT_LOG"), log);
@@ -90,7 +91,8 @@ void expectWholeHeaders(const FolderState &cut, const FolderState &expected)
         ASSERT_GE(bytes.size(), dbfile::kHeaderSize) << it.key().toStdString() << " has no whole header";
         EXPECT_EQ(bytes.left(dbfile::kLastWriteTimeOffset), reference.left(dbfile::kLastWriteTimeOffset))
             << it.key().toStdString();
-        EXPECT_EQ(bytes.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd), reference.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd))
+        EXPECT_EQ(bytes.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd),
+                  reference.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd))
             << it.key().toStdString();
     }
 }

@@ -53,10 +53,11 @@ QString Strace::skipReason()
     if (strace().isEmpty())
         return QStringLiteral("strace is not installed (scripts/setup installs it)");
     QString output;
-    const int code = runTool(strace(), {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                        QStringLiteral("-e"), QStringLiteral("inject=write:retval=1:when=1"),
-                                        QStringLiteral("true")},
-                             &output);
+    const int code =
+        runTool(strace(),
+                {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                 QStringLiteral("inject=write:retval=1:when=1"), QStringLiteral("true")},
+                &output);
     if (code != 0)
         return QStringLiteral("strace cannot trace here (no ptrace in this container?): ") + output;
     return {};
@@ -91,15 +92,13 @@ QList<SystemCall> Strace::writeLikeCalls(const QString &program, const QStringLi
 
 ProgramRun Strace::killedAt(const SystemCall &call, const QString &program, const QStringList &arguments)
 {
-    return runProgram(strace(), straceOptions(QStringLiteral("/dev/null"))
-                                    + QStringList{QStringLiteral("-e"), QStringLiteral("trace=") + call.name,
-                                                  QStringLiteral("-e"),
-                                                  QStringLiteral("inject=%1:signal=KILL:when=%2")
-                                                      .arg(call.name)
-                                                      .arg(call.ordinal),
-                                                  program}
-                                    + arguments,
-                      tracedEnvironment());
+    return runProgram(
+        strace(),
+        straceOptions(QStringLiteral("/dev/null"))
+            + QStringList{QStringLiteral("-e"), QStringLiteral("trace=") + call.name, QStringLiteral("-e"),
+                          QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal), program}
+            + arguments,
+        tracedEnvironment());
 }
 
 } // namespace th::test

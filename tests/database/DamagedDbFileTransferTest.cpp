@@ -49,8 +49,7 @@ protected:
             {QStringLiteral("--settings"), other.root.filePath(QStringLiteral("thservice.ini")),
              QStringLiteral("--data"), other.dataFolder(), QStringLiteral("transfer"),
              QFileInfo(other.cardFile()).path(), QStringLiteral("--location"), QStringLiteral("Склад"),
-             QStringLiteral("--company"), QStringLiteral("ООО"), QStringLiteral("--person"),
-             QStringLiteral("Иванов")});
+             QStringLiteral("--company"), QStringLiteral("ООО"), QStringLiteral("--person"), QStringLiteral("Иванов")});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return fileBytes(other.dbPath(kNumber));
     }

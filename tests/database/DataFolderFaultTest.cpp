@@ -144,17 +144,17 @@ TEST_F(DataFolderFaultTest, HeaderEditOnAReadOnlyDiskIsRefusedAndTheHeaderKept)
     ScriptedDialogs dialogs;
     try {
         InstrumentRegistry::storeDetails(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
-                                                     QStringLiteral("Петров"), dialogs);
+                                         QStringLiteral("Петров"), dialogs);
         ADD_FAILURE() << "the header was stored";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Не удалось открыть файл базы данных %1: %2")
-                                   .arg(path, QString::fromUtf8(kReadOnly)));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Не удалось открыть файл базы данных %1: %2").arg(path, QString::fromUtf8(kReadOnly)));
     }
     EXPECT_EQ(bytesOf(path), before);
 
     ASSERT_TRUE(disk.setReadOnly(false));
     ASSERT_TRUE(InstrumentRegistry::storeDetails(path, lines, QStringLiteral("Цех"), QStringLiteral("АО"),
-                                                             QStringLiteral("Петров"), dialogs));
+                                                 QStringLiteral("Петров"), dialogs));
     EXPECT_EQ(DbFile(path).readHeaderLines().mid(dbfile::LocationLine, 3),
               QStringList({QStringLiteral("Цех"), QStringLiteral("АО"), QStringLiteral("Петров")}));
 }

@@ -138,7 +138,9 @@ TEST_F(DbFileLockTest, ALockEndsWithItsObjectAndOutlivesOtherDescriptorsOfTheFil
         const PosixFile holder(path, PosixFile::Mode::ReadWrite);
         const DbFileLock lock = DbFileLock::forWriting(holder);
         // Closing another descriptor of the same file in this process keeps the lock.
-        { const PosixFile other(path, PosixFile::Mode::Read); }
+        {
+            const PosixFile other(path, PosixFile::Mode::Read);
+        }
         EXPECT_FALSE(grantedAtOnce(kWriting));
     }
     EXPECT_TRUE(grantedAtOnce(kWriting));

@@ -295,20 +295,16 @@ TEST_F(DbFileTest, MissingFileIsReportedNamingIt)
     const DbFile file(path);
     EXPECT_FALSE(file.exists());
     const std::function<void()> operations[] = {
-        [&] { file.readHeaderLines(); },
-        [&] { file.readProductionMinute(); },
-        [&] { file.lastRecordedMinute(); },
-        [&] { file.grow(5); },
-        [&] { file.writeLastWriteTime(1.0); },
-        [&] { file.writeSlots({}, 0); },
+        [&] { file.readHeaderLines(); }, [&] { file.readProductionMinute(); },  [&] { file.lastRecordedMinute(); },
+        [&] { file.grow(5); },           [&] { file.writeLastWriteTime(1.0); }, [&] { file.writeSlots({}, 0); },
     };
     for (const auto &operation : operations) {
         try {
             operation();
             FAIL() << "no error for a missing file";
         } catch (const FileError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Не удалось открыть файл базы данных %1: файл или папка не найдены")
-                                       .arg(path));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Не удалось открыть файл базы данных %1: файл или папка не найдены").arg(path));
         }
     }
     EXPECT_FALSE(file.exists()); // nothing was created on the way

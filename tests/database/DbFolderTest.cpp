@@ -59,9 +59,15 @@ TEST(DbFolder, ListsTheDatabaseFilesByNameWithoutSuffix)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const char *files[] = {"b_________000002.THD", "A_________000001.THD", "a_________000003.THD",
-                           "C_________000001.THD", "notes.txt",            "old.thd",
-                           "x.THD.bak",            ".THD",                 ".dot______000009.THD"};
+    const char *files[] = {"b_________000002.THD",
+                           "A_________000001.THD",
+                           "a_________000003.THD",
+                           "C_________000001.THD",
+                           "notes.txt",
+                           "old.thd",
+                           "x.THD.bak",
+                           ".THD",
+                           ".dot______000009.THD"};
     for (const char *name : files)
         putFileBytes(dir.filePath(QString::fromUtf8(name)), "x");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.THD")));
@@ -114,16 +120,16 @@ TEST(DbFolder, LeftoversOfCreationsAreNotListedAndGoUnlessACreationUnderWayHolds
     const DbFileLock creating = DbFileLock::forWriting(holder);
     // Names that only look alike.
     const QStringList alike = {QStringLiteral("TH-04_____000001.THD.new-ABC"),
-                               QStringLiteral("TH-05_____000001.thd.new-ABCDEF"),
-                               QStringLiteral("notes.new-ABCDEF"), QStringLiteral("TH-06_____000001.THD.new-ABCDEF.bak")};
+                               QStringLiteral("TH-05_____000001.thd.new-ABCDEF"), QStringLiteral("notes.new-ABCDEF"),
+                               QStringLiteral("TH-06_____000001.THD.new-ABCDEF.bak")};
     for (const QString &name : alike)
         putFileBytes(dir.filePath(name), "x");
 
     const DbFolder folder(dir.path());
     EXPECT_EQ(folder.instruments(), QStringList{QStringLiteral("TH-01_____001234")});
     folder.removeLeftovers();
-    QStringList expected = alike + QStringList{QStringLiteral("TH-01_____001234.THD"),
-                                               QStringLiteral("TH-03_____000001.THD.new-Q1w2E3")};
+    QStringList expected =
+        alike + QStringList{QStringLiteral("TH-01_____001234.THD"), QStringLiteral("TH-03_____000001.THD.new-Q1w2E3")};
     expected.sort();
     EXPECT_EQ(folderEntries(dir.path()), expected);
     EXPECT_EQ(fileBytes(registered), QByteArray("whole file"));

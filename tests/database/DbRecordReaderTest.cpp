@@ -65,8 +65,8 @@ TEST_F(DbRecordReaderTest, StopsAtTheEndAndAtARecordCutShort)
     struct Case
     {
         const char *name;
-        qint64 cut;       // bytes removed from the end
-        qint64 records;   // whole records left to read
+        qint64 cut;     // bytes removed from the end
+        qint64 records; // whole records left to read
     };
     const Case cases[] = {
         {"whole file", 0, slotCount},

@@ -18,11 +18,9 @@ namespace th::test {
 // A registration as a transfer would make it for a sample instrument.
 inline DbRegistration sampleRegistration()
 {
-    return {QStringLiteral("TH-01_____001234"), QStringLiteral("15/03/2019"),
-            QStringLiteral("Склад №2"),         QStringLiteral("ООО \"Ромашка\""),
-            QStringLiteral("Иванов И.И."),      QStringLiteral("SI-7______000042"),
-            QStringLiteral("01/02/2019"),       QStringLiteral("SE-9______000077"),
-            QStringLiteral("02/02/2019")};
+    return {QStringLiteral("TH-01_____001234"), QStringLiteral("15/03/2019"),       QStringLiteral("Склад №2"),
+            QStringLiteral("ООО \"Ромашка\""),  QStringLiteral("Иванов И.И."),      QStringLiteral("SI-7______000042"),
+            QStringLiteral("01/02/2019"),       QStringLiteral("SE-9______000077"), QStringLiteral("02/02/2019")};
 }
 
 inline DbFileHeader sampleHeader(DeviceMinute productionMinute)
@@ -46,8 +44,8 @@ inline MinuteRecord readingAt(DeviceMinute minute)
 
 // Both sensors' readings in tenths under a range word, range checking on
 // unless told otherwise.
-inline MinuteRecord sensorsReading(DeviceMinute minute, std::uint16_t ranges, int tInt, int rhInt, int tExt,
-                                   int rhExt, bool checking = true)
+inline MinuteRecord sensorsReading(DeviceMinute minute, std::uint16_t ranges, int tInt, int rhInt, int tExt, int rhExt,
+                                   bool checking = true)
 {
     MinuteRecord r;
     r.minute = minute;

@@ -54,13 +54,21 @@ TEST_F(DetailedTableCommandTest, ErrorsAreReportedInRussian)
         QString message;
     };
     const Case cases[] = {
-        {"unknown instrument", {QStringLiteral("table"), QStringLiteral("TH-02_____000001"), QStringLiteral("2015-01-12")},
-         1, QStringLiteral("Не удалось открыть файл базы данных")},
-        {"number naming another folder", {QStringLiteral("table"), QStringLiteral(".."), QStringLiteral("2015-01-12")},
-         1, QStringLiteral("не может быть именем файла базы данных")},
-        {"bad date", {QStringLiteral("table"), QStringLiteral("TH-01_____001234"), QStringLiteral("2015-13-01")},
-         2, QStringLiteral("DATE: ожидается дата")},
-        {"missing date", {QStringLiteral("table"), QStringLiteral("TH-01_____001234")}, 2,
+        {"unknown instrument",
+         {QStringLiteral("table"), QStringLiteral("TH-02_____000001"), QStringLiteral("2015-01-12")},
+         1,
+         QStringLiteral("Не удалось открыть файл базы данных")},
+        {"number naming another folder",
+         {QStringLiteral("table"), QStringLiteral(".."), QStringLiteral("2015-01-12")},
+         1,
+         QStringLiteral("не может быть именем файла базы данных")},
+        {"bad date",
+         {QStringLiteral("table"), QStringLiteral("TH-01_____001234"), QStringLiteral("2015-13-01")},
+         2,
+         QStringLiteral("DATE: ожидается дата")},
+        {"missing date",
+         {QStringLiteral("table"), QStringLiteral("TH-01_____001234")},
+         2,
          QStringLiteral("Не задан аргумент DATE")},
     };
     for (const Case &c : cases) {

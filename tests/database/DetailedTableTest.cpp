@@ -15,8 +15,8 @@ class DetailedTableTest : public DetailedTableTestBase
 {
 };
 
-const QString kLine1000 = QStringLiteral(
-    "12.01.2015 10:00      45.0 (40-50)    20.5 (15-25)    44.0 (40-50)    21.0 (15-25)     Да");
+const QString kLine1000 =
+    QStringLiteral("12.01.2015 10:00      45.0 (40-50)    20.5 (15-25)    44.0 (40-50)    21.0 (15-25)     Да");
 
 } // namespace
 
@@ -28,8 +28,8 @@ TEST(DetailedTableDataToStr, TenthsWithPointBeforeLastDigit)
         const char *text;
     };
     const Case cases[] = {
-        {0, "      0.0"},  {235, "    23.5"},   {5, "    .5"},       {-5, "    -.5"},
-        {-235, "    -23.5"}, {10, "    1.0"}, {1023, "    102.3"}, {2047, "    204.7"},
+        {0, "      0.0"},    {235, "    23.5"}, {5, "    .5"},       {-5, "    -.5"},
+        {-235, "    -23.5"}, {10, "    1.0"},   {1023, "    102.3"}, {2047, "    204.7"},
     };
     for (const Case &c : cases) {
         QString text = QStringLiteral("x");
@@ -52,7 +52,8 @@ TEST_F(DetailedTableTest, ReadingLineShowsColumnsInOrderWithTheirRanges)
     r.T_Int = 5;
     r.rangeChecking = 0;
     EXPECT_EQ(DetailedTable::readingLine(r, false),
-              QStringLiteral("12.01.2015 10:00      55.5 (50-60)    9.9 ( 8-15)      0.0 (30-40)    .5 ( 2-8 )     Нет"));
+              QStringLiteral(
+                  "12.01.2015 10:00      55.5 (50-60)    9.9 ( 8-15)      0.0 (30-40)    .5 ( 2-8 )     Нет"));
 }
 
 TEST_F(DetailedTableTest, ReadingOutsideItsRange)
@@ -108,11 +109,13 @@ TEST_F(DetailedTableTest, ZeroReadingAndZeroRangeByteInTheTable)
 
     const TableLines lines = table();
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].text, QStringLiteral(
-        "12.01.2015 00:00        0.0 (30-40)    20.5 (15-25)    35.0 (30-40)    21.0 (15-25)     Да"));
+    EXPECT_EQ(lines[0].text,
+              QStringLiteral(
+                  "12.01.2015 00:00        0.0 (30-40)    20.5 (15-25)    35.0 (30-40)    21.0 (15-25)     Да"));
     EXPECT_FALSE(lines[0].outOfRange);
-    EXPECT_EQ(lines[1].text, QStringLiteral(
-        "12.01.2015 00:01      45.0 ( 0-0 )    20.5 ( 0-0 )    44.0 ( 0-0 )    99.9 ( 0-0 )     Да"));
+    EXPECT_EQ(lines[1].text,
+              QStringLiteral(
+                  "12.01.2015 00:01      45.0 ( 0-0 )    20.5 ( 0-0 )    44.0 ( 0-0 )    99.9 ( 0-0 )     Да"));
     EXPECT_FALSE(lines[1].outOfRange);
     EXPECT_TRUE(lines[2].outOfRange);
 }
@@ -130,8 +133,7 @@ TEST_F(DetailedTableTest, FullDayHasALinePerMinuteAndNoGapLines)
     const Case cases[] = {
         {"the file ends with the day", {}, 1440, QStringLiteral("12.01.2015 23:59")},
         {"a reading at 00:00 of the next day", normalReadings(nextDay, 5), 1441, QStringLiteral("13.01.2015 00:00")},
-        {"no reading at 00:00 of the next day", {normalReading(nextDay + 1)}, 1440,
-         QStringLiteral("12.01.2015 23:59")},
+        {"no reading at 00:00 of the next day", {normalReading(nextDay + 1)}, 1440, QStringLiteral("12.01.2015 23:59")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,12 +162,10 @@ TEST_F(DetailedTableTest, GapLinesBetweenRunsButNotAfterTheLast)
     writeFile(records);
 
     QStringList expected;
-    expected << QStringLiteral("С 12.01.2015 00:00   по 12.01.2015 09:59   данные отсутствуют")
-             << QStringLiteral(" ");
+    expected << QStringLiteral("С 12.01.2015 00:00   по 12.01.2015 09:59   данные отсутствуют") << QStringLiteral(" ");
     for (int i = 0; i < 6; ++i)
         expected << DetailedTable::readingLine(normalReading(minuteOf(kDay, 10, i)), false);
-    expected << QStringLiteral(" ")
-             << QStringLiteral("С 12.01.2015 10:06   по 12.01.2015 10:29   данные отсутствуют")
+    expected << QStringLiteral(" ") << QStringLiteral("С 12.01.2015 10:06   по 12.01.2015 10:29   данные отсутствуют")
              << QStringLiteral(" ");
     for (int i = 0; i < 6; ++i)
         expected << DetailedTable::readingLine(normalReading(minuteOf(kDay, 10, 30 + i)), false);
@@ -187,7 +187,8 @@ TEST_F(DetailedTableTest, DayBeforeTheProductionDayReadsFromTheProductionMinute)
          normalReadings(production + 30, 3),
          {QStringLiteral("С 10.01.2015 00:00   по 10.01.2015 00:29   данные отсутствуют"), QStringLiteral(" "),
           DetailedTable::readingLine(normalReading(production + 30), false)}},
-        {"a reading in the first slot", normalReadings(production, 3),
+        {"a reading in the first slot",
+         normalReadings(production, 3),
          {DetailedTable::readingLine(normalReading(production), false)}},
         {"first reading after 1440 slots", {normalReading(production + 1500)}, {}},
     };

@@ -19,12 +19,13 @@ struct RecordCase
 };
 
 const RecordCase kRecordCases[] = {
-    {"all fields little-endian", "04030201 3412 e703 ea00 2003 6501 01 00",
+    {"all fields little-endian",
+     "04030201 3412 e703 ea00 2003 6501 01 00",
      {0x01020304u, 0x1234, 999, 234, 800, 357, 1}},
-    {"eleven-bit temperature kept as stored", "40e20100 0000 0000 ff07 0000 0004 00 00",
+    {"eleven-bit temperature kept as stored",
+     "40e20100 0000 0000 ff07 0000 0004 00 00",
      {123456, 0, 0, 2047, 0, 1024, 0}},
-    {"readers take values as signed", "01000000 ffff fbff 0080 ffff ff7f 01 00",
-     {1, 0xFFFF, -5, -32768, -1, 32767, 1}},
+    {"readers take values as signed", "01000000 ffff fbff 0080 ffff ff7f 01 00", {1, 0xFFFF, -5, -32768, -1, 32767, 1}},
     {"empty slot", "00000000 0000 0000 0000 0000 0000 00 00", {}},
 };
 

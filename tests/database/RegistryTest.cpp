@@ -17,11 +17,18 @@ namespace {
 
 const QString kNumber = QStringLiteral("TH-01_____001234");
 
-QStringList headerLines(const QString &productionDate, const QString &internalSensor = QStringLiteral("SI-7______000042"),
+QStringList headerLines(const QString &productionDate,
+                        const QString &internalSensor = QStringLiteral("SI-7______000042"),
                         const QString &externalSensor = QStringLiteral("SE-9______000077"))
 {
-    return {kNumber,        productionDate, QStringLiteral("Склад №2"), QStringLiteral("ООО"),
-            QStringLiteral("Иванов"), internalSensor, QStringLiteral("01/02/2019"), externalSensor,
+    return {kNumber,
+            productionDate,
+            QStringLiteral("Склад №2"),
+            QStringLiteral("ООО"),
+            QStringLiteral("Иванов"),
+            internalSensor,
+            QStringLiteral("01/02/2019"),
+            externalSensor,
             QStringLiteral("02/02/2019")};
 }
 
@@ -74,7 +81,8 @@ TEST(Registry, NextCheckIsTheProductionDateTwoYearsOn)
         {{2022, 2, 28}, {2024, 2, 28}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(InstrumentRegistry::addReCalibYears(c.production), c.recheck) << c.production.toString().toStdString();
+        EXPECT_EQ(InstrumentRegistry::addReCalibYears(c.production), c.recheck)
+            << c.production.toString().toStdString();
 }
 
 TEST(Registry, SensorsTextNamesTheSensorsTheHeaderHolds)
@@ -150,7 +158,8 @@ TEST_F(RegistryTest, DaysWithDataAfterATransfer)
     // A few readings leave their transfer copy inside the zeros the file grew by;
     // the last day is still that of the last reading.
     const Case cases[] = {
-        {"three readings", minuteOf({2019, 3, 1}, 23, 58), 3, QStringLiteral("01.03.2019"), QStringLiteral("02.03.2019")},
+        {"three readings", minuteOf({2019, 3, 1}, 23, 58), 3, QStringLiteral("01.03.2019"),
+         QStringLiteral("02.03.2019")},
         {"two days of readings", minuteOf({2019, 4, 1}), 2 * 1440, QStringLiteral("01.03.2019"),
          QStringLiteral("02.04.2019")},
     };
@@ -181,17 +190,16 @@ TEST_F(RegistryTest, StoringEditsRewritesOnlyTheThreeLines)
 
     ScriptedDialogs dialogs;
     dialogs.answers = {false};
-    EXPECT_FALSE(InstrumentRegistry::storeDetails(d.selectedDBFileName, d.headerLines,
-                                                              QStringLiteral("Цех"), longText, QStringLiteral("Петров"),
-                                                              dialogs));
+    EXPECT_FALSE(InstrumentRegistry::storeDetails(d.selectedDBFileName, d.headerLines, QStringLiteral("Цех"), longText,
+                                                  QStringLiteral("Петров"), dialogs));
     EXPECT_EQ(fileBytes(path()), before);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.first().icon, MessageIcon::Warning);
     EXPECT_EQ(dialogs.messages.first().text,
               QStringLiteral("Вы действительно хотите изменить данные по этому ТермоГигрометру"));
 
-    const auto stored = InstrumentRegistry::storeDetails(
-        d.selectedDBFileName, d.headerLines, QStringLiteral("Цех"), longText, QStringLiteral("Петров"), dialogs);
+    const auto stored = InstrumentRegistry::storeDetails(d.selectedDBFileName, d.headerLines, QStringLiteral("Цех"),
+                                                         longText, QStringLiteral("Петров"), dialogs);
     ASSERT_TRUE(stored);
     QStringList expected = d.headerLines;
     expected[dbfile::LocationLine] = QStringLiteral("Цех");
@@ -214,8 +222,7 @@ TEST_F(RegistryTest, TheListHoldsEveryInstrumentOfTheFolder)
         createFile(headerLines(QStringLiteral("15/03/2019")), minuteOf({2019, 3, 15}), number);
     }
     EXPECT_EQ(InstrumentRegistry::buildTHList(dataFolder()), numbers);
-    EXPECT_EQ(InstrumentRegistry::displayTHData(dataFolder(), numbers.last()).selectedDBFileName,
-              path(numbers.last()));
+    EXPECT_EQ(InstrumentRegistry::displayTHData(dataFolder(), numbers.last()).selectedDBFileName, path(numbers.last()));
     EXPECT_TRUE(InstrumentRegistry::buildTHList(folders.root.filePath(QStringLiteral("absent"))).isEmpty());
 }
 

@@ -194,8 +194,9 @@ TEST_F(SharedDataFolderTest, ATransferMeetingAHeldFileWaitsThenReportsItBusyAndA
         const DbFileLock lock = DbFileLock::forWriting(holder);
         const ProgramRun r = run({QStringLiteral("transfer"), cardB()});
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, busyText() + QStringLiteral("\nБлок данных №1 не записан в базу данных и не отмечен на "
-                                                     "карте как записанный.\n"));
+        EXPECT_EQ(r.err, busyText()
+                             + QStringLiteral("\nБлок данных №1 не записан в базу данных и не отмечен на "
+                                              "карте как записанный.\n"));
         EXPECT_EQ(r.out, (QStringList{transfertext::blankLine(), transfertext::blockStarted(1)}));
     }
     EXPECT_EQ(recordedFlags(cardB()), allFlags(false));

@@ -102,7 +102,8 @@ inline qint64 expectNothingMisplaced(const QByteArray &bytes, const QByteArray &
         return 0;
     }
     EXPECT_EQ(bytes.left(dbfile::kLastWriteTimeOffset), reference.left(dbfile::kLastWriteTimeOffset));
-    EXPECT_EQ(bytes.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd), reference.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd));
+    EXPECT_EQ(bytes.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd),
+              reference.mid(kTimeEnd, dbfile::kHeaderSize - kTimeEnd));
     static const char kEmpty[dbfile::kRecordSize] = {};
     qint64 filled = 0;
     for (qint64 offset = dbfile::kHeaderSize; offset + dbfile::kRecordSize <= bytes.size();

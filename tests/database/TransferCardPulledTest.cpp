@@ -43,9 +43,10 @@ public:
         , m_card(card)
     {
         m_fd = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE | O_CLOEXEC);
-        if (m_fd < 0 || ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_ACCESS_PERM | FAN_MODIFY, AT_FDCWD,
-                                        QFile::encodeName(file).constData())
-                            != 0) {
+        if (m_fd < 0
+            || ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_ACCESS_PERM | FAN_MODIFY, AT_FDCWD,
+                               QFile::encodeName(file).constData())
+                   != 0) {
             m_skipReason = QStringLiteral("fanotify is not available: ") + QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
@@ -121,7 +122,8 @@ QString numbers(int from, int to)
 QByteArray withoutWriteTime(QByteArray bytes)
 {
     if (bytes.size() >= dbfile::kReservedOffset)
-        bytes.replace(dbfile::kLastWriteTimeOffset, dbfile::kLastWriteTimeSize, QByteArray(dbfile::kLastWriteTimeSize, 0));
+        bytes.replace(dbfile::kLastWriteTimeOffset, dbfile::kLastWriteTimeSize,
+                      QByteArray(dbfile::kLastWriteTimeSize, 0));
     return bytes;
 }
 
@@ -143,10 +145,11 @@ TEST(TransferCardPulledTest, TheFlagsNotWrittenAreNamedExactlyAndNothingIsLost)
     ASSERT_TRUE(data.isValid());
     const QString dbFile = data.filePath(options.instrumentNumber + QStringLiteral(".THD"));
     const QStringList transfer{QStringLiteral("--settings"), data.filePath(QStringLiteral("t.ini")),
-                               QStringLiteral("--data"), data.path(), QStringLiteral("transfer"), mountPoint,
-                               QStringLiteral("--location"), QStringLiteral("Склад №2"), QStringLiteral("--company"),
-                               QStringLiteral("ООО \"Ромашка\""), QStringLiteral("--person"),
-                               QStringLiteral("Иванов И.И.")};
+                               QStringLiteral("--data"),     data.path(),
+                               QStringLiteral("transfer"),   mountPoint,
+                               QStringLiteral("--location"), QStringLiteral("Склад №2"),
+                               QStringLiteral("--company"),  QStringLiteral("ООО \"Ромашка\""),
+                               QStringLiteral("--person"),   QStringLiteral("Иванов И.И.")};
 
     ProgramRun first;
     int marked = 0;
@@ -170,8 +173,8 @@ TEST(TransferCardPulledTest, TheFlagsNotWrittenAreNamedExactlyAndNothingIsLost)
     // shown) or, when the card that is gone could not be flushed, said to be unconfirmed.
     const QString unconfirmed = QStringLiteral("отмечены на карте, но отметки не подтверждены картой: ");
     if (first.err.contains(unconfirmed)) {
-        EXPECT_TRUE(first.err.contains(QStringLiteral("Блоки данных %1 записаны в базу данных и ").arg(numbers(1, marked))
-                                       + unconfirmed))
+        EXPECT_TRUE(first.err.contains(
+            QStringLiteral("Блоки данных %1 записаны в базу данных и ").arg(numbers(1, marked)) + unconfirmed))
             << first.err.toStdString();
     } else {
         EXPECT_EQ(first.out.count(QStringLiteral("Блок успешно записан")), marked);

@@ -65,8 +65,8 @@ protected:
 const QString kNumber = QStringLiteral("TH-01_____001234");
 const QString kRegister =
     QStringLiteral("Термогигрометр TH-01_____001234 в базе данных отсутствует. Зарегистрировать его?");
-const QStringList kRegistration{QStringLiteral("--location"), QStringLiteral("Склад"), QStringLiteral("--company"),
-                                QStringLiteral("ООО"), QStringLiteral("--person"), QStringLiteral("Иванов")};
+const QStringList kRegistration{QStringLiteral("--location"), QStringLiteral("Склад"),    QStringLiteral("--company"),
+                                QStringLiteral("ООО"),        QStringLiteral("--person"), QStringLiteral("Иванов")};
 
 } // namespace
 
@@ -111,8 +111,8 @@ TEST_F(TransferCommandTest, TransferRegistersThenListsAndShowsTheInstrument)
 
     const CommandRun one = run({QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("2")});
     EXPECT_EQ(one.out, QStringList{QStringLiteral("Блок уже отмечен как записанный. Перезаписать его? Нет")});
-    const CommandRun overwrite = run({QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("2"),
-                               QStringLiteral("--overwrite")});
+    const CommandRun overwrite = run({QStringLiteral("transfer"), card(), QStringLiteral("--block"),
+                                      QStringLiteral("2"), QStringLiteral("--overwrite")});
     EXPECT_EQ(overwrite.out.first(), QStringLiteral("Блок уже отмечен как записанный. Перезаписать его? Да"));
     EXPECT_EQ(overwrite.out.at(2), QStringLiteral("Начата запись блока №2"));
 }
@@ -126,7 +126,8 @@ TEST_F(TransferCommandTest, BadUseAndErrorsGiveTheirExitCodes)
     };
     const QList<Case> cases = {
         {{QStringLiteral("transfer")}, 2},
-        {{QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("1"), QStringLiteral("--all")}, 2},
+        {{QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("1"), QStringLiteral("--all")},
+         2},
         {{QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("0")}, 2},
         {{QStringLiteral("transfer"), card(), QStringLiteral("--location"), QStringLiteral("Склад")}, 2},
         {{QStringLiteral("transfer"), card(), QStringLiteral("--block"), QStringLiteral("3")}, 1},
@@ -166,7 +167,8 @@ TEST_F(TransferCommandTest, ADamagedBlockHeaderEndsTheRunWithoutClaimingEveryBlo
     EXPECT_EQ(r.out.at(2), QStringLiteral("Начата запись блока №1"));
     EXPECT_EQ(r.out.mid(r.out.size() - 2),
               (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
-                           QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
+                           QStringLiteral(
+                               "ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
     for (const QString &line : r.out)
         EXPECT_FALSE(line.contains(QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО")));
     EXPECT_EQ(recordedFlags(), QList<bool>{true});

@@ -38,10 +38,11 @@ TEST_F(TransferDbWriteTest, OneOpeningWritesWhatTheSeparateStepsWrite)
         SCOPED_TRACE(c.name);
         QFile::remove(path);
         QFile::remove(separatePath);
-        const DeviceMinute maxMinute = c.records.empty() ? 0 : std::max_element(c.records.begin(), c.records.end(),
-                                                                                [](const auto &a, const auto &b) {
-                                                                                    return a.minute < b.minute;
-                                                                                })->minute;
+        const DeviceMinute maxMinute =
+            c.records.empty() ? 0
+                              : std::max_element(c.records.begin(), c.records.end(), [](const auto &a, const auto &b) {
+                                    return a.minute < b.minute;
+                                })->minute;
         const DbFile together = createFile();
         const DbFile separate(separatePath);
         separate.create(sampleHeader(kProduction));

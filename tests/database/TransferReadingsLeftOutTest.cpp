@@ -26,9 +26,9 @@ const DeviceMinute kProduction = minuteOf({2019, 2, 9});
 ProgramRun transfer(const QString &cardFolder, const QString &dataFolder, const QString &settings)
 {
     return runThservice({QStringLiteral("--settings"), settings, QStringLiteral("--data"), dataFolder,
-                         QStringLiteral("transfer"), cardFolder, QStringLiteral("--location"),
-                         QStringLiteral("Склад"), QStringLiteral("--company"), QStringLiteral("ООО"),
-                         QStringLiteral("--person"), QStringLiteral("Иванов")});
+                         QStringLiteral("transfer"), cardFolder, QStringLiteral("--location"), QStringLiteral("Склад"),
+                         QStringLiteral("--company"), QStringLiteral("ООО"), QStringLiteral("--person"),
+                         QStringLiteral("Иванов")});
 }
 
 QString lateLine(int count)

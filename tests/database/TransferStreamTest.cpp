@@ -52,27 +52,38 @@ TEST(TransferStream, ReadingsBecomeMinuteRecords)
 {
     const Word48 zero{};
     const std::vector<StreamCase> cases = {
-        {"readings count on from the time setting", {settingAt(kStart), readingWord(1), readingWord(2), readingWord(3)},
-         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 2, 3)}, kStart + 2},
+        {"readings count on from the time setting",
+         {settingAt(kStart), readingWord(1), readingWord(2), readingWord(3)},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 2, 3)},
+         kStart + 2},
         {"readings before the first setting have no minute and are skipped",
-         {readingWord(7), readingWord(8), settingAt(kStart), readingWord(1)}, {recordOf(kStart, 1)}, kStart},
+         {readingWord(7), readingWord(8), settingAt(kStart), readingWord(1)},
+         {recordOf(kStart, 1)},
+         kStart},
         {"a range setting sets minute and range word",
          {settingAt(kStart), readingWord(1), settingAt(kStart + 100, 0x2211, kRangeSettingWord), readingWord(2)},
-         {recordOf(kStart, 1), recordOf(kStart + 100, 2, 0x2211)}, kStart + 100},
+         {recordOf(kStart, 1), recordOf(kStart + 100, 2, 0x2211)},
+         kStart + 100},
         {"the range checking bit of each reading is kept",
          {settingAt(kStart), readingWord(1, false), readingWord(2, true)},
-         {recordOf(kStart, 1, kTestRanges, false), recordOf(kStart + 1, 2)}, kStart + 1},
+         {recordOf(kStart, 1, kTestRanges, false), recordOf(kStart + 1, 2)},
+         kStart + 1},
         {"zero words and unknown kinds do nothing",
          {settingAt(kStart), zero, readingWord(1), Word48{0x50, 1, 2, 3, 4, 5}, readingWord(2)},
-         {recordOf(kStart, 1), recordOf(kStart + 1, 2)}, kStart + 1},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2)},
+         kStart + 1},
         {"readings before the production day count only for the highest minute",
          {settingAt(kProduction - 2), readingWord(1), readingWord(2), readingWord(3)},
-         {recordOf(kProduction, 3)}, kProduction},
+         {recordOf(kProduction, 3)},
+         kProduction},
         {"readings only before the production day give an empty stream",
-         {settingAt(kProduction - 10), readingWord(1)}, {}, kProduction - 10},
+         {settingAt(kProduction - 10), readingWord(1)},
+         {},
+         kProduction - 10},
         {"a clock set back gives the same minute twice, both in card order",
          {settingAt(kStart), readingWord(1), readingWord(2), settingAt(kStart + 1), readingWord(3)},
-         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 1, 3)}, kStart + 1},
+         {recordOf(kStart, 1), recordOf(kStart + 1, 2), recordOf(kStart + 1, 3)},
+         kStart + 1},
         {"a block without readings", {settingAt(kStart)}, {}, 0},
         {"a header alone with no data sector", {}, {}, 0},
     };
@@ -179,7 +190,8 @@ TEST(TransferStream, PiecesOfALongBlockReadAsOneStreamAgainAndAgain)
 // a block of one piece (kept from the first pass) and one of several.
 TEST(TransferStream, ACountingPassThenTheRecordsAsAWholePassGives)
 {
-    for (const int count : {100, static_cast<int>(2 * BlockRecordStream::kSectorsPerPiece * cardfile::kWordsPerSector)}) {
+    for (const int count :
+         {100, static_cast<int>(2 * BlockRecordStream::kSectorsPerPiece * cardfile::kWordsPerSector)}) {
         SCOPED_TRACE(count);
         const QList<Word48> words = wordsFrom(kStart, count);
         TransferFolders folders;

@@ -353,8 +353,8 @@ TEST_F(TransferTest, DeclinedRegistrationWritesNothingAndLeavesTheBlockUnrecorde
     struct Case
     {
         const char *name;
-        bool answer;        // to the registration question
-        bool acceptDialog;  // the new-instrument dialog
+        bool answer;       // to the registration question
+        bool acceptDialog; // the new-instrument dialog
         QStringList asked;
     };
     const Case cases[] = {
@@ -377,8 +377,9 @@ TEST_F(TransferTest, DeclinedRegistrationWritesNothingAndLeavesTheBlockUnrecorde
         EXPECT_TRUE(progress.writing.isEmpty());
         EXPECT_FALSE(QFile::exists(dbPath()));
         EXPECT_EQ(folders.recordedFlag(sector), 0);
-        EXPECT_EQ(progress.lines, (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
-                                               QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 2.")}));
+        EXPECT_EQ(progress.lines,
+                  (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
+                               QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО. Всего записано блоков: 2.")}));
     }
 }
 
@@ -481,7 +482,7 @@ TEST_F(TransferTest, AFailedDatabaseWriteLeavesTheBlockUnrecordedAndSaysSo)
         }
     }
     EXPECT_EQ(folders.recordedFlag(first), 0);
-    EXPECT_EQ(folders.recordedFlag(second), 0); // the run ended at the first block
+    EXPECT_EQ(folders.recordedFlag(second), 0);              // the run ended at the first block
     EXPECT_EQ(progress.writing, (QList<bool>{true, false})); // the hourglass goes with the error too
     EXPECT_FALSE(progress.lines.contains(QStringLiteral("Блок успешно записан")));
     EXPECT_FALSE(progress.lines.contains(QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН")));
@@ -545,8 +546,8 @@ TEST_F(TransferTest, BlocksBeforeAFailedOneAreFlushedMarkedAndShown)
     EXPECT_EQ(folders.recordedFlag(bad), 0);
     EXPECT_EQ(folders.recordedFlag(after), 0);
     EXPECT_EQ(db().mid(slotOf(kStart), 16), recordBytes(kStart, static_cast<int>(kStart)));
-    EXPECT_EQ(progress.lines, (QStringList{QStringLiteral(" "), QStringLiteral("Начата запись блока №1"),
-                                           progress.lines.value(2), QStringLiteral("Блок успешно записан"),
-                                           QStringLiteral(" "), QStringLiteral(" "),
-                                           QStringLiteral("Начата запись блока №2")}));
+    EXPECT_EQ(progress.lines,
+              (QStringList{QStringLiteral(" "), QStringLiteral("Начата запись блока №1"), progress.lines.value(2),
+                           QStringLiteral("Блок успешно записан"), QStringLiteral(" "), QStringLiteral(" "),
+                           QStringLiteral("Начата запись блока №2")}));
 }

@@ -137,7 +137,10 @@ public:
 
     QString cardFile() const { return root.filePath(QStringLiteral("card/TH_Data.bin")); }
     QString dataFolder() const { return root.filePath(QStringLiteral("Data")); }
-    QString dbPath(const QString &number) const { return dataFolder() + QLatin1Char('/') + number + QStringLiteral(".THD"); }
+    QString dbPath(const QString &number) const
+    {
+        return dataFolder() + QLatin1Char('/') + number + QStringLiteral(".THD");
+    }
 
     void writeCard(const CardFileBuilder &builder) const
     {

@@ -19,8 +19,7 @@ constexpr int kDays = 4; // one block a day
 
 QString blockNotWritten(int number)
 {
-    return QStringLiteral("Блок данных №%1 не записан в базу данных и не отмечен на карте как записанный.")
-        .arg(number);
+    return QStringLiteral("Блок данных №%1 не записан в базу данных и не отмечен на карте как записанный.").arg(number);
 }
 
 TEST(TransferUnmountTest, CardUnmountedAfterTheFirstBlockKeepsEveryBlockUnrecorded)
@@ -52,8 +51,8 @@ TEST(TransferUnmountTest, CardUnmountedAfterTheFirstBlockKeepsEveryBlockUnrecord
                                + QStringLiteral("\": файл не найден: карта извлечена или её том не смонтирован")))
         << error.toStdString();
     EXPECT_TRUE(error.contains(blockNotWritten(2))) << error.toStdString();
-    EXPECT_TRUE(error.contains(
-        QStringLiteral("Блок данных №1 записан в базу данных, но не отмечен на карте как записанный")))
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("Блок данных №1 записан в базу данных, но не отмечен на карте как записанный")))
         << error.toStdString();
     EXPECT_EQ(progress.visited, QList<int>{1});
     EXPECT_FALSE(progress.lines.contains(QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН")));

@@ -68,10 +68,7 @@ protected:
         return output;
     }
 
-    static QString field(const QString &name)
-    {
-        return dpkgDeb({QStringLiteral("--field"), s_deb, name});
-    }
+    static QString field(const QString &name) { return dpkgDeb({QStringLiteral("--field"), s_deb, name}); }
 
     // The package unpacked into a fresh folder, as dpkg would lay it out under /.
     static QString unpacked()
@@ -136,15 +133,15 @@ TEST_F(DebianPackageTest, FieldsNameTheProgramAndWhatItNeedsAtRunTime)
 
     const QStringList depends = alternatives(field(QStringLiteral("Depends")));
     // Libraries found by dpkg-shlibdeps, then what is loaded or started at run time.
-    for (const char *name : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                             "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-liberation2", "exfatprogs",
-                             "exfat-fuse", "util-linux"}) {
-        EXPECT_TRUE(depends.contains(QLatin1String(name))) << name << " missing in " << depends.join(u',').toStdString();
+    for (const char *name : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins",
+                             "qt6-translations-l10n", "fonts-liberation2", "exfatprogs", "exfat-fuse", "util-linux"}) {
+        EXPECT_TRUE(depends.contains(QLatin1String(name)))
+            << name << " missing in " << depends.join(u',').toStdString();
     }
     // The Excel writer's library, whatever its soname's package is called.
-    EXPECT_TRUE(std::any_of(depends.cbegin(), depends.cend(),
-                            [](const QString &name) { return name.startsWith(QLatin1String("libxlsxwriter")); }))
-        << depends.join(u',').toStdString();
+    EXPECT_TRUE(std::any_of(depends.cbegin(), depends.cend(), [](const QString &name) {
+        return name.startsWith(QLatin1String("libxlsxwriter"));
+    })) << depends.join(u',').toStdString();
     const QStringList recommends = alternatives(field(QStringLiteral("Recommends")));
     for (const char *viewer : {"evince", "okular", "qpdfview", "mupdf"})
         EXPECT_TRUE(recommends.contains(QLatin1String(viewer))) << viewer;

@@ -16,12 +16,12 @@ namespace {
 
 TEST(MountInfo, ReadsFieldsAndDecodesEscapedPaths)
 {
-    const QString text = QStringLiteral(
-        "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-        "45 27 8:17 / /media/user/MY\\040CARD rw,nosuid shared:7 master:2 - fuseblk /dev/sdb1 rw\n"
-        "21 27 0:20 / /proc rw - proc proc rw\n"
-        "garbage line\n"
-        "50 27 8:18 /sub /mnt/a\\134b rw - vfat /dev/sdb2 rw\n");
+    const QString text =
+        QStringLiteral("27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                       "45 27 8:17 / /media/user/MY\\040CARD rw,nosuid shared:7 master:2 - fuseblk /dev/sdb1 rw\n"
+                       "21 27 0:20 / /proc rw - proc proc rw\n"
+                       "garbage line\n"
+                       "50 27 8:18 /sub /mnt/a\\134b rw - vfat /dev/sdb2 rw\n");
 
     const QList<MountEntry> mounts = parseMountInfo(text);
 
@@ -52,8 +52,8 @@ TEST(DriveEntry, TextHasTheSizeInGibWithOneDecimal)
         {3ull << 40, 12, "/media/u/CARD 3072,0 Gb, #12"},
     };
     for (const Case &c : cases) {
-        const DriveEntry entry{DriveEntry::Kind::Volume, QStringLiteral("/media/u/CARD"),
-                               QStringLiteral("/dev/sdb1"), c.bytes, c.position};
+        const DriveEntry entry{DriveEntry::Kind::Volume, QStringLiteral("/media/u/CARD"), QStringLiteral("/dev/sdb1"),
+                               c.bytes, c.position};
         EXPECT_EQ(entry.text().toStdString(), c.text);
     }
 }
@@ -69,10 +69,8 @@ public:
         addDisk("sda", "devices/pci0000:00/usb2/2-1/host2/block/sda", "1", {"sda2", "sda3"});
         addDisk("sdg", "devices/pci0000:00/ata5/block/sdg", "1", {"sdg1", "sdg2"});
         addDisk("sdb", "devices/pci0000:00/usb1/1-1/host6/block/sdb", "0", {"sdb1"});
-        addDisk("mmcblk0", "devices/platform/mmc0/mmc_host/mmc0/mmc0:1/block/mmcblk0", "0",
-                {"mmcblk0p1"}, "SD");
-        addDisk("mmcblk1", "devices/platform/mmc1/mmc_host/mmc1/mmc1:1/block/mmcblk1", "0",
-                {"mmcblk1p1"}, "MMC");
+        addDisk("mmcblk0", "devices/platform/mmc0/mmc_host/mmc0/mmc0:1/block/mmcblk0", "0", {"mmcblk0p1"}, "SD");
+        addDisk("mmcblk1", "devices/platform/mmc1/mmc_host/mmc1/mmc1:1/block/mmcblk1", "0", {"mmcblk1p1"}, "MMC");
         addDisk("sdc", "devices/pci0000:00/ata2/block/sdc", "1", {"sdc1"});
         addDisk("sdd", "devices/pci0000:00/ata3/block/sdd", "0", {"sdd1"});
         addDisk("sde", "devices/pci0000:00/ata4/block/sde", "1", {"sde1"}, {}, "0");
@@ -98,8 +96,7 @@ public:
             QStringList f = line.split(u' ');
             if (!f[2].startsWith(u'/'))
                 f[2] = mountPoint(f[2]);
-            text += QStringLiteral("%1 1 %2 %3 %4 rw - %5 %6 rw\n")
-                        .arg(id++).arg(f[0], f[1], f[2], f[3], f[4]);
+            text += QStringLiteral("%1 1 %2 %3 %4 rw - %5 %6 rw\n").arg(id++).arg(f[0], f[1], f[2], f[3], f[4]);
         }
         write(QStringLiteral("mountinfo"), text);
         QDir().mkpath(path(QStringLiteral("dev/block")));
@@ -179,8 +176,8 @@ void expectEntries(const QList<DriveEntry> &entries, const QList<Listed> &expect
         EXPECT_EQ(entries[i].position, expected[i].position);
         EXPECT_GT(entries[i].totalBytes, 0u);
         const QRegularExpression shape(u'^' + QRegularExpression::escape(expected[i].root)
-                                       + QStringLiteral(" \\d+,\\d Gb, #")
-                                       + QString::number(expected[i].position) + u'$');
+                                       + QStringLiteral(" \\d+,\\d Gb, #") + QString::number(expected[i].position)
+                                       + u'$');
         EXPECT_TRUE(shape.match(entries[i].text()).hasMatch());
     }
 }
@@ -211,9 +208,9 @@ TEST(DriveList, NamedDevicesAndCardFoldersFollowTheVolumes)
     const QString cardFolder = dir.filePath(QStringLiteral("copy"));
     QDir().mkpath(cardFolder);
 
-    const auto entries = system.driveList().entries(
-        {QStringLiteral("/dev/loop0"), image, emptyImage, QStringLiteral("relative.img")},
-        {cardFolder, dir.filePath(QStringLiteral("missing"))});
+    const auto entries =
+        system.driveList().entries({QStringLiteral("/dev/loop0"), image, emptyImage, QStringLiteral("relative.img")},
+                                   {cardFolder, dir.filePath(QStringLiteral("missing"))});
 
     // 10 block volumes are mounted (#0-#9); the named ones and folders count on from there.
     expectEntries(entries, {

@@ -96,8 +96,7 @@ TEST(RawVolume, GeometryOfImagesAndNonDisks)
 TEST(RawVolume, FailedOpenKeepsTheReasonAndClosesOnDestruction)
 {
     QTemporaryDir dir;
-    const RawVolume missing =
-        RawVolume::open(dir.filePath(QStringLiteral("none.img")), RawVolume::Mode::ReadWrite);
+    const RawVolume missing = RawVolume::open(dir.filePath(QStringLiteral("none.img")), RawVolume::Mode::ReadWrite);
     EXPECT_FALSE(missing.isOpen());
     EXPECT_EQ(missing.openError(), ENOENT);
     EXPECT_FALSE(RawVolume::open(dir.path(), RawVolume::Mode::ReadWrite).isOpen()) << "a folder";

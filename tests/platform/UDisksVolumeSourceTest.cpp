@@ -60,7 +60,10 @@ TEST(UDisksVolumeSource, CardsAreFileSystemsOfRemovableDrivesNumberedInMountOrde
         block.mountPoints = {QString::fromLatin1(v.mountPoint)};
         blocks << block;
         mountInfo += QStringLiteral("%1 1 %2:%3 / %4 rw - ext4 %5 rw\n")
-                         .arg(id++).arg(v.major).arg(v.minor).arg(QString::fromLatin1(v.mountPoint), block.device);
+                         .arg(id++)
+                         .arg(v.major)
+                         .arg(v.minor)
+                         .arg(QString::fromLatin1(v.mountPoint), block.device);
     }
     // The boot stick's swap, and a mount UDisks2 knows nothing of; a second mount of the card.
     UDisksBlock swap;
@@ -87,15 +90,15 @@ TEST(UDisksVolumeSource, CardsAreFileSystemsOfRemovableDrivesNumberedInMountOrde
     };
     const Expected expected[] = {
         {"/dev/vda", "/", false},
-        {"/dev/sdb1", "/media/u/CARD", true},        // USB card reader
-        {"/dev/mmcblk0p1", "/media/u/SD", true},     // SD slot
-        {"/dev/mmcblk1p1", "/media/u/EMMC", false},  // built-in memory: the system's
-        {"/dev/sdc1", "/media/u/HIDDEN", false},     // hidden by UDisks2
-        {"/dev/sdd1", "/media/u/STICK", false},      // its drive holds active swap
-        {"/dev/loop0", "/media/u/IMAGE", false},     // no drive: listed only when named
-        {"/dev/sde1", "/media/data", false},         // fixed disk
-        {"/dev/sdf1", "/media/u/DISK", true},        // USB disk
-        {"/dev/sdg1", "/media/u/OTHER", false},      // unknown to UDisks2
+        {"/dev/sdb1", "/media/u/CARD", true},       // USB card reader
+        {"/dev/mmcblk0p1", "/media/u/SD", true},    // SD slot
+        {"/dev/mmcblk1p1", "/media/u/EMMC", false}, // built-in memory: the system's
+        {"/dev/sdc1", "/media/u/HIDDEN", false},    // hidden by UDisks2
+        {"/dev/sdd1", "/media/u/STICK", false},     // its drive holds active swap
+        {"/dev/loop0", "/media/u/IMAGE", false},    // no drive: listed only when named
+        {"/dev/sde1", "/media/data", false},        // fixed disk
+        {"/dev/sdf1", "/media/u/DISK", true},       // USB disk
+        {"/dev/sdg1", "/media/u/OTHER", false},     // unknown to UDisks2
     };
     ASSERT_EQ(mounted.size(), std::size(expected));
     for (qsizetype i = 0; i < mounted.size(); ++i) {

@@ -32,12 +32,8 @@ TEST(TimeTicks, StepAdaptsToTheZoom)
         TimeStep step;
     };
     const Case cases[] = {
-        {60, {Unit::Minute, 2}},
-        {1440, {Unit::Minute, 60}},
-        {7 * 1440, {Unit::Minute, 360}},
-        {30 * 1440, {Unit::Day, 2}},
-        {91 * 1440, {Unit::Day, 7}},
-        {525'600, {Unit::Month, 1}},
+        {60, {Unit::Minute, 2}},          {1440, {Unit::Minute, 60}},  {7 * 1440, {Unit::Minute, 360}},
+        {30 * 1440, {Unit::Day, 2}},      {91 * 1440, {Unit::Day, 7}}, {525'600, {Unit::Month, 1}},
         {10 * 525'600, {Unit::Month, 6}},
     };
     const DeviceMinute first = minuteOf(QDate(2024, 6, 1));
@@ -103,11 +99,8 @@ TEST(ValueTicks, StepsOfOneTwoOrFiveNoFinerThanATenth)
         int decimals;
     };
     const Case cases[] = {
-        {{15, 25}, 300, 15, 1, 0},
-        {{14.6, 25.4}, 100, 15, 5, 0},
-        {{19.93, 20.31}, 200, 20.0, 0.1, 1},
-        {{19.93, 20.31}, 40, 20.0, 0.5, 1},
-        {{-1.2, 101}, 100, 0, 50, 0},
+        {{15, 25}, 300, 15, 1, 0},          {{14.6, 25.4}, 100, 15, 5, 0}, {{19.93, 20.31}, 200, 20.0, 0.1, 1},
+        {{19.93, 20.31}, 40, 20.0, 0.5, 1}, {{-1.2, 101}, 100, 0, 50, 0},
     };
     for (const Case &c : cases) {
         const ValueTicks t = valueTicks(c.range, c.height, 30);

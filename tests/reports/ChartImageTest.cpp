@@ -51,7 +51,10 @@ protected:
         return image;
     }
 
-    int yOf(double celsius) const { return static_cast<int>(std::lround(geometry.yOf(RangeKind::Temperature, celsius))); }
+    int yOf(double celsius) const
+    {
+        return static_cast<int>(std::lround(geometry.yOf(RangeKind::Temperature, celsius)));
+    }
 
     // Rows of the temperature pane at column x that show the red curve, whole
     // or blended into the background (the frame and the missing strip left out).

@@ -12,7 +12,8 @@ TEST(ChartTexts, StatusLineShowsTheReadingsAndRangesOfTheShownSensors)
     const std::vector<MinuteRecord> records{chartReading(kChartStart + 14 * 60 + 37, 214, 612)};
     const MinuteReadings readings = MinuteReadings::fromRecords(minutesFrom(kChartStart, 1440), records);
     EXPECT_EQ(chartTexts::cursorStatus(readings, kChartStart + 14 * 60 + 37, SensorChoice::Internal),
-              QStringLiteral("01.06.2024 14:37   Внутренний: T 21,4 °C (норма 15-25), Rh 61,2 % (норма 40-60, вне нормы)"));
+              QStringLiteral(
+                  "01.06.2024 14:37   Внутренний: T 21,4 °C (норма 15-25), Rh 61,2 % (норма 40-60, вне нормы)"));
     EXPECT_EQ(chartTexts::cursorStatus(readings, kChartStart + 14 * 60 + 37, SensorChoice::Both),
               QStringLiteral("01.06.2024 14:37   Внутренний: T 21,4 °C (норма 15-25), Rh 61,2 % (норма 40-60, вне "
                              "нормы)   Внешний: T 11,4 °C (норма 2-8, вне нормы), Rh 51,2 % (норма 30-50, вне нормы)"));

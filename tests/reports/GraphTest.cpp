@@ -143,8 +143,8 @@ TEST_F(GraphTest, LongPeriodsGoFourteenDaysADocument)
         EXPECT_EQ(createdFiles.size(), s.documents) << s.days;
     }
     const QString lastTitle = textsOf(test::pdfWords(createdFiles.last())).join(QLatin1Char(' '));
-    EXPECT_TRUE(lastTitle.contains(shortDateText(kDay.addDays(56)) + QStringLiteral("..")
-                                   + shortDateText(kDay.addDays(69))))
+    EXPECT_TRUE(
+        lastTitle.contains(shortDateText(kDay.addDays(56)) + QStringLiteral("..") + shortDateText(kDay.addDays(69))))
         << lastTitle.toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -48,27 +48,48 @@ struct MeansCase
 };
 
 const MeansCase kCases[] = {
-    {"steady within range", {{0, 200, 450, 4, 3}, {1, 210, 460, 4, 3}, {719, 220, 470, 4, 3}},
-     {{0, 21.0, 46.0, 1, 1, 4, 3, 0, 0}}, {1, 2}},
-    {"one alarm marks the half-day", {{0, 200, 450, 4, 3}, {10, 260, 450, 4, 3}, {20, 200, 450, 4, 3}},
-     {{0, 22.0, 45.0, 2, 1, 4, 3, 0, 0}}, {1}},
-    {"limits themselves are within range", {{0, 150, 300, 4, 3}, {1, 250, 500, 4, 3}},
-     {{0, 20.0, 40.0, 1, 1, 4, 3, 0, 0}}, {}},
+    {"steady within range",
+     {{0, 200, 450, 4, 3}, {1, 210, 460, 4, 3}, {719, 220, 470, 4, 3}},
+     {{0, 21.0, 46.0, 1, 1, 4, 3, 0, 0}},
+     {1, 2}},
+    {"one alarm marks the half-day",
+     {{0, 200, 450, 4, 3}, {10, 260, 450, 4, 3}, {20, 200, 450, 4, 3}},
+     {{0, 22.0, 45.0, 2, 1, 4, 3, 0, 0}},
+     {1}},
+    {"limits themselves are within range",
+     {{0, 150, 300, 4, 3}, {1, 250, 500, 4, 3}},
+     {{0, 20.0, 40.0, 1, 1, 4, 3, 0, 0}},
+     {}},
     {"a tenth past the limits is out", {{0, 149, 501, 4, 3}}, {{0, 14.9, 50.1, 2, 2, 4, 3, 0, 0}}, {}},
-    {"a reading of 0 is not checked but counts", {{0, 0, 0, 4, 3}, {1, 200, 400, 4, 3}},
-     {{0, 10.0, 20.0, 1, 1, 4, 3, 0, 0}}, {}},
-    {"no range checking gives no result", {{0, 400, 900, 4, 3, false}, {1, 400, 900, 4, 3, false}},
-     {{0, 40.0, 90.0, 0, 0, 4, 3, 0, 0}}, {}},
-    {"mask 0 on the last reading gives no result", {{0, 400, 450, 4, 3}, {5, 200, 450, 0, 3}},
-     {{0, 30.0, 45.0, 0, 1, 0, 3, 1, 0}}, {}},
-    {"range change inside a half-day", {{0, 200, 450, 4, 3}, {300, 100, 450, 2, 7}},
-     {{0, 15.0, 45.0, 1, 1, 2, 7, 1, 1}}, {}},
+    {"a reading of 0 is not checked but counts",
+     {{0, 0, 0, 4, 3}, {1, 200, 400, 4, 3}},
+     {{0, 10.0, 20.0, 1, 1, 4, 3, 0, 0}},
+     {}},
+    {"no range checking gives no result",
+     {{0, 400, 900, 4, 3, false}, {1, 400, 900, 4, 3, false}},
+     {{0, 40.0, 90.0, 0, 0, 4, 3, 0, 0}},
+     {}},
+    {"mask 0 on the last reading gives no result",
+     {{0, 400, 450, 4, 3}, {5, 200, 450, 0, 3}},
+     {{0, 30.0, 45.0, 0, 1, 0, 3, 1, 0}},
+     {}},
+    {"range change inside a half-day",
+     {{0, 200, 450, 4, 3}, {300, 100, 450, 2, 7}},
+     {{0, 15.0, 45.0, 1, 1, 2, 7, 1, 1}},
+     {}},
     {"empty morning, recorded afternoon", {{725, 180, 350, 4, 3}}, {{1, 18.0, 35.0, 1, 1, 4, 3, 0, 0}}, {0, 2}},
-    {"a change at noon counts in the afternoon", {{100, 200, 450, 4, 3}, {720, 120, 450, 2, 3}},
-     {{0, 20.0, 45.0, 1, 1, 4, 3, 0, 0}, {1, 12.0, 45.0, 1, 1, 2, 3, 1, 0}}, {}},
-    {"humidity mask wider than one interval", {{0, 200, 550, 4, 6}, {1, 200, 610, 4, 6}}, {{0, 20.0, 58.0, 1, 2, 4, 6, 0, 0}}, {}},
-    {"second day lands in entries 2 and 3", {{1440, 200, 450, 4, 3}, {2160, 300, 450, 4, 3}},
-     {{2, 20.0, 45.0, 1, 1, 4, 3, 0, 0}, {3, 30.0, 45.0, 2, 1, 4, 3, 0, 0}}, {0, 1}},
+    {"a change at noon counts in the afternoon",
+     {{100, 200, 450, 4, 3}, {720, 120, 450, 2, 3}},
+     {{0, 20.0, 45.0, 1, 1, 4, 3, 0, 0}, {1, 12.0, 45.0, 1, 1, 2, 3, 1, 0}},
+     {}},
+    {"humidity mask wider than one interval",
+     {{0, 200, 550, 4, 6}, {1, 200, 610, 4, 6}},
+     {{0, 20.0, 58.0, 1, 2, 4, 6, 0, 0}},
+     {}},
+    {"second day lands in entries 2 and 3",
+     {{1440, 200, 450, 4, 3}, {2160, 300, 450, 4, 3}},
+     {{2, 20.0, 45.0, 1, 1, 4, 3, 0, 0}, {3, 30.0, 45.0, 2, 1, 4, 3, 0, 0}},
+     {0, 1}},
 };
 
 class HalfDayMeansTest : public test::ReportFixture, public ::testing::WithParamInterface<MeansCase>
@@ -152,8 +173,8 @@ TEST_F(HalfDayMeansFileTest, PeriodBeforeProductionDayLeavesThoseDaysEmpty)
 TEST_F(HalfDayMeansFileTest, LastPartlyRecordedHalfDayHasItsOwnRowAndFileEndStops)
 {
     // The file ends right after the reading: no empty slots follow.
-    writeReadings({internalReading(minuteOf(kDay, 0), 200, 450, 4, 3),
-                   internalReading(minuteOf(kDay, 730), 240, 450, 4, 3)});
+    writeReadings(
+        {internalReading(minuteOf(kDay, 0), 200, 450, 4, 3), internalReading(minuteOf(kDay, 730), 240, 450, 4, 3)});
     HalfDayTable table;
     ASSERT_TRUE(computeHalfDayMeans(dbFileName, kDay, kDay.addDays(5), true, table));
     EXPECT_EQ(table.at(0).hasData, 1);
@@ -164,8 +185,8 @@ TEST_F(HalfDayMeansFileTest, LastPartlyRecordedHalfDayHasItsOwnRowAndFileEndStop
 
 TEST_F(HalfDayMeansFileTest, ReadingsAfterThePeriodAreNotCounted)
 {
-    writeReadings({internalReading(minuteOf(kDay, 1439), 200, 450, 4, 3),
-                   internalReading(minuteOf(kDay, 1440), 900, 900, 4, 3)});
+    writeReadings(
+        {internalReading(minuteOf(kDay, 1439), 200, 450, 4, 3), internalReading(minuteOf(kDay, 1440), 900, 900, 4, 3)});
     HalfDayTable table;
     ASSERT_TRUE(computeHalfDayMeans(dbFileName, kDay, kDay, true, table));
     EXPECT_DOUBLE_EQ(table.at(1).tMean, 20.0);

@@ -48,10 +48,10 @@ struct LayoutCase
 };
 
 const LayoutCase kLayouts[] = {
-    {"logbook", InstrumentBlockLayout::Logbook, PageOrientation::Portrait, 600, 400, 2600, 400, 2600, 650,
-     2600, 900, 600},
-    {"graph", InstrumentBlockLayout::Graph, PageOrientation::Landscape, 200, 500, 2500, 500, 5000, 500, 5000,
-     1000, 200},
+    {"logbook", InstrumentBlockLayout::Logbook, PageOrientation::Portrait, 600, 400, 2600, 400, 2600, 650, 2600, 900,
+     600},
+    {"graph", InstrumentBlockLayout::Graph, PageOrientation::Landscape, 200, 500, 2500, 500, 5000, 500, 5000, 1000,
+     200},
 };
 
 TEST(InstrumentBlockTest, EntriesStandWhereTheLayoutPutsThem)

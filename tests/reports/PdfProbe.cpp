@@ -40,10 +40,10 @@ bool popplerAvailable()
 
 QList<PdfWord> pdfWords(const QString &pdfFile)
 {
-    const QString html = QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
-                                                   {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")}));
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QString html = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<PdfWord> words;
     for (const QRegularExpressionMatch &m : word.globalMatch(html)) {
         words.append({unescapeXml(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
@@ -88,13 +88,12 @@ QImage render(const QString &pdfFile, int dpi, const QRect &area, const QString 
     QStringList arguments{QStringLiteral("-png")};
     if (!colourOption.isEmpty())
         arguments.prepend(colourOption);
-    runTool(QStringLiteral("pdftoppm"), arguments + QStringList{
-                                         QStringLiteral("-singlefile"), QStringLiteral("-r"),
-                                         QString::number(dpi), QStringLiteral("-x"),
-                                         QString::number(area.x()), QStringLiteral("-y"),
-                                         QString::number(area.y()), QStringLiteral("-W"),
-                                         QString::number(area.width()), QStringLiteral("-H"),
-                                         QString::number(area.height()), pdfFile, prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            arguments
+                + QStringList{QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
+                              QStringLiteral("-x"), QString::number(area.x()), QStringLiteral("-y"),
+                              QString::number(area.y()), QStringLiteral("-W"), QString::number(area.width()),
+                              QStringLiteral("-H"), QString::number(area.height()), pdfFile, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 

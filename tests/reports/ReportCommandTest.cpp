@@ -83,9 +83,9 @@ protected:
 TEST_F(ReportCommandTest, LogbookPrintsItsFilesAndNumbersPages)
 {
     writeSteadyDays(kDay, 2);
-    const CommandRun r = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01"),
-                       QStringLiteral("--to"), QStringLiteral("2020-06-16"), QStringLiteral("--start-page"),
-                       QStringLiteral("5")});
+    const CommandRun r = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"),
+                              QStringLiteral("2020-06-01"), QStringLiteral("--to"), QStringLiteral("2020-06-16"),
+                              QStringLiteral("--start-page"), QStringLiteral("5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     ASSERT_EQ(r.lines.size(), 2);
     for (const QString &line : r.lines) {
@@ -106,9 +106,9 @@ TEST_F(ReportCommandTest, LogbookOptionsChooseSensorAndHumidity)
     reading.T_ext = 123;
     reading.Rh_ext = 777;
     writeReadings({reading});
-    const CommandRun r = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("01.06.2020"),
-                       QStringLiteral("--to"), QStringLiteral("01.06.2020"), QStringLiteral("--sensor"),
-                       QStringLiteral("external"), QStringLiteral("--no-humidity")});
+    const CommandRun r = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"),
+                              QStringLiteral("01.06.2020"), QStringLiteral("--to"), QStringLiteral("01.06.2020"),
+                              QStringLiteral("--sensor"), QStringLiteral("external"), QStringLiteral("--no-humidity")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     ASSERT_EQ(r.lines.size(), 1);
     if (!test::popplerAvailable())
@@ -123,14 +123,15 @@ TEST_F(ReportCommandTest, LogbookOptionsChooseSensorAndHumidity)
 TEST_F(ReportCommandTest, GraphOfADayAndOfAPeriod)
 {
     writeSteadyDays(kDay, 1);
-    const CommandRun day = run({QStringLiteral("graph"), kNumber, QStringLiteral("--day"), QStringLiteral("2020-06-01")});
+    const CommandRun day =
+        run({QStringLiteral("graph"), kNumber, QStringLiteral("--day"), QStringLiteral("2020-06-01")});
     ASSERT_EQ(day.code, 0) << day.err.toStdString();
     ASSERT_EQ(day.lines.size(), 1);
     EXPECT_TRUE(QFileInfo(day.lines[0]).fileName().startsWith(QStringLiteral("_СутЗнач_")));
 
-    const CommandRun period = run({QStringLiteral("graph"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01"),
-                            QStringLiteral("--to"), QStringLiteral("2020-06-15"), QStringLiteral("--start-page"),
-                            QStringLiteral("3")});
+    const CommandRun period = run({QStringLiteral("graph"), kNumber, QStringLiteral("--from"),
+                                   QStringLiteral("2020-06-01"), QStringLiteral("--to"), QStringLiteral("2020-06-15"),
+                                   QStringLiteral("--start-page"), QStringLiteral("3")});
     ASSERT_EQ(period.code, 0) << period.err.toStdString();
     ASSERT_EQ(period.lines.size(), 2);
     EXPECT_NE(period.lines[0], period.lines[1]);
@@ -177,14 +178,16 @@ TEST_F(ReportCommandTest, ReportsMadeAtTheSameMomentNeverShareAFile)
 
 TEST_F(ReportCommandTest, PeriodMessagesGoToStandardError)
 {
-    const CommandRun reversed = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"),
-                              QStringLiteral("2020-06-02"), QStringLiteral("--to"), QStringLiteral("2020-06-01")});
+    const CommandRun reversed =
+        run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-02"),
+             QStringLiteral("--to"), QStringLiteral("2020-06-01")});
     EXPECT_EQ(reversed.code, 1);
     EXPECT_TRUE(reversed.lines.isEmpty());
     EXPECT_TRUE(reversed.err.contains(QStringLiteral("Начальная дата позже конечной даты")));
 
-    const CommandRun tooLong = run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"),
-                             QStringLiteral("2020-06-01"), QStringLiteral("--to"), QStringLiteral("2020-08-11")});
+    const CommandRun tooLong =
+        run({QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01"),
+             QStringLiteral("--to"), QStringLiteral("2020-08-11")});
     EXPECT_EQ(tooLong.code, 0) << tooLong.err.toStdString();
     EXPECT_TRUE(tooLong.err.contains(QStringLiteral("Слишком много страниц журнала, продолжить")));
     EXPECT_EQ(tooLong.lines.size(), 5);
@@ -205,22 +208,28 @@ TEST_F(ReportCommandTest, FailuresAndBadUsage)
     const Case cases[] = {
         {{QStringLiteral("graph"), kNumber, QStringLiteral("--day"), QStringLiteral("2020-06-01"),
           QStringLiteral("--from"), QStringLiteral("2020-06-01"), QStringLiteral("--to"), QStringLiteral("2020-06-02")},
-         2, QStringLiteral("--day")},
+         2,
+         QStringLiteral("--day")},
         {{QStringLiteral("graph"), kNumber}, 2, QStringLiteral("--day")},
-        {{QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01")}, 2,
+        {{QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01")},
+         2,
          QStringLiteral("--to")},
         {{QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("junk"), QStringLiteral("--to"),
           QStringLiteral("2020-06-01")},
-         2, QStringLiteral("junk")},
+         2,
+         QStringLiteral("junk")},
         {{QStringLiteral("logbook"), kNumber, QStringLiteral("--from"), QStringLiteral("2020-06-01"),
           QStringLiteral("--to"), QStringLiteral("2020-06-01"), QStringLiteral("--sensor"), QStringLiteral("left")},
-         2, QStringLiteral("left")},
+         2,
+         QStringLiteral("left")},
         {{QStringLiteral("logbook"), QStringLiteral("TH-02_____000001"), QStringLiteral("--from"),
           QStringLiteral("2020-06-01"), QStringLiteral("--to"), QStringLiteral("2020-06-01")},
-         1, QStringLiteral("TH-02_____000001")},
+         1,
+         QStringLiteral("TH-02_____000001")},
         {{QStringLiteral("--pdf-dir"), blocked + QStringLiteral("/sub"), QStringLiteral("graph"), kNumber,
           QStringLiteral("--day"), QStringLiteral("2020-06-01")},
-         1, blocked},
+         1,
+         blocked},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -243,7 +252,7 @@ TEST_F(ReportCommandTest, OpenStartsTheViewerOfTheSettings)
     writeSettings(QStringLiteral("[General]\neARPath.text=%1\n").arg(viewer));
 
     const CommandRun r = run({QStringLiteral("graph"), kNumber, QStringLiteral("--day"), QStringLiteral("2020-06-01"),
-                       QStringLiteral("--open")});
+                              QStringLiteral("--open")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     ASSERT_EQ(r.lines.size(), 1);
     QString contents;

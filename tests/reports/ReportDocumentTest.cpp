@@ -18,8 +18,8 @@
 namespace th {
 namespace {
 
-using test::PdfWord;
 using test::kPointsPerUnit;
+using test::PdfWord;
 
 // Positions in points agree with page units to well within a hundredth of a point.
 constexpr double kTolerance = 0.01;
@@ -162,8 +162,7 @@ TEST_F(ReportDocumentTest, UnwritableFileIsReportedAndNeitherRecordedNorOpened)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString targets[] = {
-        path(QStringLiteral("missing/report.pdf")),
-        path(QStringLiteral("not-a-folder/report.pdf")),
+        path(QStringLiteral("missing/report.pdf")), path(QStringLiteral("not-a-folder/report.pdf")),
         QStringLiteral("/proc/thservice-report.pdf"), // not writable even for root
     };
     for (const QString &target : targets) {

@@ -46,10 +46,7 @@ protected:
         return {};
     }
 
-    static QStringList filesIn(const QString &folder)
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    }
+    static QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(ReportFaultTest, ReadOnlyPdfFolderIsReportedAndNothingRecordedOrOpened)
@@ -131,7 +128,8 @@ TEST_F(ReportFaultTest, CommandLineNamesTheViewerItCannotStart)
     ASSERT_TRUE(emptyPath.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), emptyPath.path());
-    const QString onPath = QStringLiteral("в PATH нет ни одной из программ ") + kPdfViewerNames.join(QStringLiteral(", "));
+    const QString onPath =
+        QStringLiteral("в PATH нет ни одной из программ ") + kPdfViewerNames.join(QStringLiteral(", "));
     struct Case
     {
         QString settingsText;
@@ -150,11 +148,11 @@ TEST_F(ReportFaultTest, CommandLineNamesTheViewerItCannotStart)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.settingsText.toUtf8());
         file.close();
-        const test::ProgramRun run = test::runThservice(
-            {QStringLiteral("--settings"), settings, QStringLiteral("--data"), dataDir, QStringLiteral("--pdf-dir"),
-             pdfDir, QStringLiteral("graph"), kNumber, QStringLiteral("--day"), QStringLiteral("2020-06-01"),
-             QStringLiteral("--open")},
-            env);
+        const test::ProgramRun run =
+            test::runThservice({QStringLiteral("--settings"), settings, QStringLiteral("--data"), dataDir,
+                                QStringLiteral("--pdf-dir"), pdfDir, QStringLiteral("graph"), kNumber,
+                                QStringLiteral("--day"), QStringLiteral("2020-06-01"), QStringLiteral("--open")},
+                               env);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.err.trimmed(), c.message);
         // The report was written and is listed all the same.

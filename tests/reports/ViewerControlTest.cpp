@@ -241,8 +241,8 @@ TEST_F(ViewerControlTest, NothingToDoWithoutAList)
 
 TEST_F(ViewerControlTest, ViewerThreadOutlivesTheListOwner)
 {
-    const std::shared_ptr<TARThread> thread =
-        viewers->openDocument(writeSleepingViewer(QStringLiteral("lasting")), dir.filePath(QStringLiteral("l.pdf")), false);
+    const std::shared_ptr<TARThread> thread = viewers->openDocument(writeSleepingViewer(QStringLiteral("lasting")),
+                                                                    dir.filePath(QStringLiteral("l.pdf")), false);
     ASSERT_TRUE(eventually([&] { return listed(1); }));
     viewers = std::make_shared<ViewerList>();
     EXPECT_FALSE(thread->isDone());

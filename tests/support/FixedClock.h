@@ -7,7 +7,10 @@ namespace th::test {
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(QDateTime now) : current(std::move(now)) {}
+    explicit FixedClock(QDateTime now)
+        : current(std::move(now))
+    {
+    }
     QDateTime now() const override { return current; }
 
     QDateTime current;

@@ -21,10 +21,7 @@ public:
 
     void error(const QString &text) override { messages.append({MessageIcon::Error, text}); }
     void warning(const QString &text) override { messages.append({MessageIcon::Warning, text}); }
-    void information(const QString &text) override
-    {
-        messages.append({MessageIcon::Information, text});
-    }
+    void information(const QString &text) override { messages.append({MessageIcon::Information, text}); }
     bool confirm(const QString &text, ConfirmButtons, MessageIcon icon) override
     {
         messages.append({icon, text});

@@ -11,7 +11,7 @@ namespace th::test {
 class SignalCounter
 {
 public:
-    template<typename Sender, typename Signal>
+    template <typename Sender, typename Signal>
     SignalCounter(const Sender *sender, Signal signal)
     {
         QObject::connect(sender, signal, &m_receiver, [this] {

@@ -75,7 +75,8 @@ QString firstExisting(const QStringList &paths)
 
 QString udevDaemon()
 {
-    return firstExisting({QStringLiteral("/lib/systemd/systemd-udevd"), QStringLiteral("/usr/lib/systemd/systemd-udevd")});
+    return firstExisting(
+        {QStringLiteral("/lib/systemd/systemd-udevd"), QStringLiteral("/usr/lib/systemd/systemd-udevd")});
 }
 
 QString polkitDaemon()
@@ -86,8 +87,7 @@ QString polkitDaemon()
 
 QString udisksDaemon()
 {
-    return firstExisting(
-        {QStringLiteral("/usr/libexec/udisks2/udisksd"), QStringLiteral("/usr/lib/udisks2/udisksd")});
+    return firstExisting({QStringLiteral("/usr/libexec/udisks2/udisksd"), QStringLiteral("/usr/lib/udisks2/udisksd")});
 }
 
 // Whether a process of that name runs on the machine.
@@ -130,9 +130,10 @@ UDisksDaemons::UDisksDaemons(const QString &polkitRules)
                                       "polkitd and udisks2)");
         return;
     }
-    if (!m_dir.isValid() || !QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                                   | QFile::ReadOther | QFile::ExeOther
-                                                                   | QFile::ReadGroup | QFile::ExeGroup)) {
+    if (!m_dir.isValid()
+        || !QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                    | QFile::ExeGroup)) {
         m_skipReason = QStringLiteral("cannot make a temporary folder");
         return;
     }
@@ -276,7 +277,8 @@ bool UDisksDaemons::startPolkit(const QString &rules)
         m_skipReason = QStringLiteral("no folder %1 for polkit's rules").arg(kPolkitRulesFolder);
         return false;
     }
-    if (!rules.isEmpty() && !writeFile(QDir(rulesFolder).filePath(QStringLiteral("10-thservice-test.rules")), rules.toUtf8()))
+    if (!rules.isEmpty()
+        && !writeFile(QDir(rulesFolder).filePath(QStringLiteral("10-thservice-test.rules")), rules.toUtf8()))
         return false;
     // polkitd drops to its own user: it must read the rules.
     QFile::setPermissions(rulesFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -344,8 +346,9 @@ QString UDisksDaemons::loopSetup(const QString &image)
     if (!file.open(QIODevice::ReadWrite))
         return {};
     const UDisksClient udisks{QDBusConnection(kFixtureConnection)};
-    const QDBusMessage reply = udisks.call(udisks::kManagerPath, udisks::kManagerInterface, QStringLiteral("LoopSetup"),
-                                           {QVariant::fromValue(QDBusUnixFileDescriptor(file.handle())), QVariantMap()});
+    const QDBusMessage reply =
+        udisks.call(udisks::kManagerPath, udisks::kManagerInterface, QStringLiteral("LoopSetup"),
+                    {QVariant::fromValue(QDBusUnixFileDescriptor(file.handle())), QVariantMap()});
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     const QString object = reply.arguments().value(0).value<QDBusObjectPath>().path();

@@ -38,7 +38,7 @@ inline QWidget *window(const QString &name)
 }
 
 // A control of a window, by its name; none when the window or the control is not there.
-template<typename Control>
+template <typename Control>
 Control *control(const QString &windowName, const QString &name)
 {
     QWidget *w = window(windowName);

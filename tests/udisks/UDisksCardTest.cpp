@@ -41,7 +41,8 @@ TEST_F(UDisksCard, SelectionMapTransferAndRecordedFlags)
     test::UDisksLoopCard &card = *loopCard;
     ASSERT_TRUE(card.format(QStringLiteral("TornvelSD")) && card.mount()) << card.failure().toStdString();
     // The marker is written through OpenDevice too.
-    ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes))) << card.failure().toStdString();
+    ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes)))
+        << card.failure().toStdString();
     const MarkerSector marker = MarkerSector::decode(sectorOf(card.device(), MarkerSector::kSector));
 
     const QProcessEnvironment env = daemons->environment();
@@ -58,14 +59,16 @@ TEST_F(UDisksCard, SelectionMapTransferAndRecordedFlags)
     ASSERT_EQ(before.code, 0) << before.err.toStdString();
     EXPECT_EQ(before.out.filter(QStringLiteral("[нет в базе]")).size(), 3);
 
-    const ProgramRun transfer = test::runThservice(
-        QStringList{QStringLiteral("transfer"), card.mountPoint(), QStringLiteral("--all"), QStringLiteral("--location"),
-                    QStringLiteral("Склад"), QStringLiteral("--company"), QStringLiteral("ООО"),
-                    QStringLiteral("--person"), QStringLiteral("Иванов")}
-            + withData,
-        env);
+    const ProgramRun transfer =
+        test::runThservice(QStringList{QStringLiteral("transfer"), card.mountPoint(), QStringLiteral("--all"),
+                                       QStringLiteral("--location"), QStringLiteral("Склад"),
+                                       QStringLiteral("--company"), QStringLiteral("ООО"), QStringLiteral("--person"),
+                                       QStringLiteral("Иванов")}
+                               + withData,
+                           env);
     ASSERT_EQ(transfer.code, 0) << transfer.err.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(test::CardMapFixture::kFirstInstrument + QStringLiteral(".THD"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(data.path()).filePath(test::CardMapFixture::kFirstInstrument + QStringLiteral(".THD"))));
 
     // Every block is marked recorded on the card.
     const ProgramRun after = test::runThservice(QStringList{QStringLiteral("map"), card.mountPoint()} + withData, env);
@@ -89,11 +92,11 @@ TEST_F(UDisksCard, PreparationFormatsCreatesTheFileAndMarksIt)
 
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const ProgramRun prepare = test::runProgram(
-        QStringLiteral(THSERVICE_EXE),
-        {QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(), QStringLiteral("--percent"),
-         QStringLiteral("50"), QStringLiteral("--yes")},
-        daemons->environment(), work.path());
+    const ProgramRun prepare =
+        test::runProgram(QStringLiteral(THSERVICE_EXE),
+                         {QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(),
+                          QStringLiteral("--percent"), QStringLiteral("50"), QStringLiteral("--yes")},
+                         daemons->environment(), work.path());
     const QStringList &lines = prepare.out;
     const std::string out = lines.join(u'\n').toStdString();
     ASSERT_EQ(prepare.code, 0) << out << prepare.err.toStdString();

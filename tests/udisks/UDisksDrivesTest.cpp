@@ -54,10 +54,10 @@ TEST_F(UDisksDriveList, TwoLoopCardsShowTheSameLinesAsTheDirectList)
     EXPECT_TRUE(card_access::driveList().entries({}, {}).isEmpty());
 
     const QProcessEnvironment env = daemons->environment();
-    const test::ProgramRun drives = test::runThservice(
-        {QStringLiteral("--device"), prepared.device(), QStringLiteral("--device"), blank.device(),
-         QStringLiteral("drives")},
-        env);
+    const test::ProgramRun drives =
+        test::runThservice({QStringLiteral("--device"), prepared.device(), QStringLiteral("--device"), blank.device(),
+                            QStringLiteral("drives")},
+                           env);
     EXPECT_EQ(drives.code, 0) << drives.err.toStdString();
     EXPECT_EQ(drives.out.join(u'\n').toStdString(), udisksLines.join(u'\n').toStdString());
 
@@ -68,8 +68,8 @@ TEST_F(UDisksDriveList, TwoLoopCardsShowTheSameLinesAsTheDirectList)
 
     const test::ProgramRun notInitialised = test::runThservice({QStringLiteral("card-info"), blank.device()}, env);
     EXPECT_EQ(notInitialised.code, 3);
-    EXPECT_EQ(notInitialised.out,
-              QStringList({QStringLiteral("Выбрано <") + udisksLines[1] + u'>', QStringLiteral("SD карта не инициализирована")}));
+    EXPECT_EQ(notInitialised.out, QStringList({QStringLiteral("Выбрано <") + udisksLines[1] + u'>',
+                                               QStringLiteral("SD карта не инициализирована")}));
 }
 
 // What the card tab's list would show, read again at each signal of the monitor.
@@ -149,7 +149,8 @@ TEST_F(UDisksDriveMonitor, CardAppearingMountedAndTakenOutChangesTheListWithoutA
         return entry && entry->kind == DriveEntry::Kind::Device;
     }));
     EXPECT_FALSE(list.selected);
-    EXPECT_EQ(list.memo, QStringList(QStringLiteral("Карта <") + mountedText + QStringLiteral("> извлечена, выбор снят")));
+    EXPECT_EQ(list.memo,
+              QStringList(QStringLiteral("Карта <") + mountedText + QStringLiteral("> извлечена, выбор снят")));
 
     // Taken out, it leaves the list.
     ASSERT_TRUE(card.remove()) << card.failure().toStdString();

@@ -103,7 +103,8 @@ bool UDisksLoopCard::initialise(const QByteArray &dataFile)
     ScriptedDialogs dialogs;
     CardVolume volume(dialogs);
     volume.setSelectedEntry(entry);
-    volume.recordedBlocks = std::uint32_t(dataFile.size() / (qint64(MarkerSector::kSectorsPerPiece) * qint64(kSectorSize)));
+    volume.recordedBlocks =
+        std::uint32_t(dataFile.size() / (qint64(MarkerSector::kSectorsPerPiece) * qint64(kSectorSize)));
     if (!markSectors(volume)) {
         m_failure = QStringLiteral("no marker: ") + dialogs.texts().join(u'\n');
         return false;

@@ -85,7 +85,7 @@ SectorBuffer markerOf(const QString &device)
 }
 
 // The fixture's daemons with polkit's answer for the user, the user, and a new card.
-template<const char *answer>
+template <const char *answer>
 class UserTest : public test::UDisksTest
 {
 protected:
@@ -118,9 +118,9 @@ TEST_F(UDisksAllowedUser, ReadsAndPreparesACardWithoutTheDiskGroup)
     EXPECT_EQ(groups.out, QStringList(QString::number(::getpwnam("nobody")->pw_gid)));
     EXPECT_NE(user->run(test::findTool(QStringLiteral("head")), {QStringLiteral("-c1"), card.device()}).code, 0);
 
-    const ProgramRun prepare = user->thservice({QStringLiteral("--device"), card.device(), QStringLiteral("prepare"),
-                                               card.device(), QStringLiteral("--percent"), QStringLiteral("10"),
-                                               QStringLiteral("--yes")});
+    const ProgramRun prepare =
+        user->thservice({QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(),
+                         QStringLiteral("--percent"), QStringLiteral("10"), QStringLiteral("--yes")});
     ASSERT_EQ(prepare.code, 0) << prepare.out.join(u'\n').toStdString() << prepare.err.toStdString();
     EXPECT_TRUE(prepare.out.contains(QStringLiteral("Форматирование завершено")));
     ASSERT_TRUE(MarkerSector::isValid(markerOf(card.device())));
@@ -139,7 +139,8 @@ TEST_F(UDisksRefusedUser, ReadsWhyAndTheCardStaysAsItWas)
     // An initialised card, mounted as a desktop would mount it.
     test::UDisksLoopCard &card = *loopCard;
     ASSERT_TRUE(card.format(QStringLiteral("CARD")) && card.mount()) << card.failure().toStdString();
-    ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes))) << card.failure().toStdString();
+    ASSERT_TRUE(card.initialise(test::CardMapFixture::threeBlocks().bytes(kPieceBytes)))
+        << card.failure().toStdString();
     const SectorBuffer marker = markerOf(card.device());
     const QString refusal = QStringLiteral("Система не разрешила доступ к карте %1 (CARD) (служба UDisks2, polkit). "
                                            "Разрешение даёт администратор компьютера.")
@@ -151,8 +152,8 @@ TEST_F(UDisksRefusedUser, ReadsWhyAndTheCardStaysAsItWas)
     EXPECT_TRUE(info.out[0].endsWith(QStringLiteral("> ошибка доступа"))) << info.out[0].toStdString();
     EXPECT_EQ(info.out[1], refusal);
 
-    const ProgramRun prepare = user->thservice({QStringLiteral("--device"), card.device(), QStringLiteral("prepare"),
-                                               card.device(), QStringLiteral("--yes")});
+    const ProgramRun prepare = user->thservice(
+        {QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(), QStringLiteral("--yes")});
     EXPECT_EQ(prepare.code, 1);
     EXPECT_TRUE(prepare.err.contains(refusal)) << prepare.err.toStdString();
     // Nothing was done: same marker, same file, still mounted where it was.

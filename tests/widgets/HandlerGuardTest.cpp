@@ -20,10 +20,11 @@ TEST(HandlerGuardTest, ShowsTheMessageOfWhatTheHandlerThrows)
         QStringList messages;
     } cases[] = {
         {"nothing", [] {}, true, {}},
-        {"file error", [] { throw th::FileError("Ошибка открытия файла /tmp/a.THD"); }, false,
+        {"file error",
+         [] { throw th::FileError("Ошибка открытия файла /tmp/a.THD"); },
+         false,
          {"Ошибка открытия файла /tmp/a.THD"}},
-        {"device error", [] { throw th::DeviceError("Нет доступа к /dev/sdb1"); }, false,
-         {"Нет доступа к /dev/sdb1"}},
+        {"device error", [] { throw th::DeviceError("Нет доступа к /dev/sdb1"); }, false, {"Нет доступа к /dev/sdb1"}},
         {"std exception", [] { throw std::runtime_error("bad thing"); }, false, {"bad thing"}},
         {"anything else", [] { throw 42; }, false, {"Непредвиденная ошибка"}},
     };

@@ -50,8 +50,7 @@ class MessageBoxDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(th::installQtTranslation(translator))
-            << "qtbase_ru translation not installed";
+        ASSERT_TRUE(th::installQtTranslation(translator)) << "qtbase_ru translation not installed";
     }
     void TearDown() override { QApplication::removeTranslator(&translator); }
 

@@ -97,7 +97,8 @@ bool WindowTour::showCardMap()
 bool WindowTour::transferWithRegistration()
 {
     const hands::WhenShown registration(QStringLiteral("fNewTH"), [this](QWidget &dialog) {
-        hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eTHLocationN")), QStringLiteral("Склад № 2, стеллаж 4"));
+        hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eTHLocationN")),
+                    QStringLiteral("Склад № 2, стеллаж 4"));
         hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eCompanyN")), QStringLiteral("ООО «Фармация»"));
         hands::type(dialog.findChild<QLineEdit *>(QStringLiteral("eRespPersonN")), QStringLiteral("Иванова А. П."));
         settle();

@@ -26,8 +26,8 @@ QString suggestedExportPath(const PeriodRequest &request)
     QString number = request.instrument;
     number.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     const QString day = QStringLiteral("yyyy-MM-dd");
-    return QDir::home().filePath(QStringLiteral("%1_%2_%3.csv")
-                                     .arg(number, request.firstDay.toString(day), request.lastDay.toString(day)));
+    return QDir::home().filePath(
+        QStringLiteral("%1_%2_%3.csv").arg(number, request.firstDay.toString(day), request.lastDay.toString(day)));
 }
 
 std::optional<qint64> exportPeriod(QWidget *parent, UserDialogs &dialogs, const PeriodRequest &request)

@@ -55,8 +55,8 @@ TfStatistics::TfStatistics(UserDialogs &dialogs, QWidget *parent)
     reSummary->setFixedHeight(reSummary->fontMetrics().lineSpacing() * (kSummaryLines + 1));
     tvExcursions = listView("tvExcursions", statisticsText::excursionHeadings());
     tvGaps = listView("tvGaps", statisticsText::gapHeadings());
-    rgStatSensor = new RadioGroup(QStringLiteral("Выбрать датчик"),
-                                  {QStringLiteral("Внутренний"), QStringLiteral("Внешний")});
+    rgStatSensor =
+        new RadioGroup(QStringLiteral("Выбрать датчик"), {QStringLiteral("Внутренний"), QStringLiteral("Внешний")});
     rgStatSensor->setObjectName(QStringLiteral("rgStatSensor"));
     bClose = named<QPushButton>("bClose", QStringLiteral("Закрыть"));
 

@@ -95,15 +95,13 @@ void ProgramWindows::addPeriodButtons()
         logbooks.addReportButton(button);
         QObject::connect(button, &QPushButton::clicked, &logbooks, open);
     };
-    addButton("bStatistics", QStringLiteral("Статистика"), [this] {
-        guarded(m_services.dialogs, [this] { m_statistics->open(periodRequest(false)); });
-    });
+    addButton("bStatistics", QStringLiteral("Статистика"),
+              [this] { guarded(m_services.dialogs, [this] { m_statistics->open(periodRequest(false)); }); });
     addButton("bExport", QStringLiteral("Экспорт…"), [this] {
         guarded(m_services.dialogs, [this] { exportPeriod(m_main.get(), m_services.dialogs, periodRequest(true)); });
     });
-    addButton("bChartOnScreen", QStringLiteral("График на экране"), [this] {
-        guarded(m_services.dialogs, [this] { m_chart->open(periodRequest(false)); });
-    });
+    addButton("bChartOnScreen", QStringLiteral("График на экране"),
+              [this] { guarded(m_services.dialogs, [this] { m_chart->open(periodRequest(false)); }); });
 }
 
 PeriodRequest ProgramWindows::periodRequest(bool bothSensors) const

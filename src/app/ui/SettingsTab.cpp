@@ -49,13 +49,12 @@ SettingsTab::SettingsTab(const WindowServices &services, QWidget *parent)
     bindFlag(cbExcelFormat, settings, Setting::ExcelFormat);
 
     UserDialogs &dialogs = services.dialogs;
-    connect(SpeedButton1, &QPushButton::clicked, this, [this, &dialogs] {
-        guarded(dialogs, [this] { SpeedButton1Click(eDataDir); });
-    });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this, &dialogs] {
-        guarded(dialogs, [this] { SpeedButton1Click(ePdfDir); });
-    });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this, &dialogs] { guarded(dialogs, [this] { SpeedButton3Click(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this, &dialogs] { guarded(dialogs, [this] { SpeedButton1Click(eDataDir); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this, &dialogs] { guarded(dialogs, [this] { SpeedButton1Click(ePdfDir); }); });
+    connect(SpeedButton3, &QPushButton::clicked, this,
+            [this, &dialogs] { guarded(dialogs, [this] { SpeedButton3Click(); }); });
 }
 
 void SettingsTab::buildControls()
@@ -66,8 +65,9 @@ void SettingsTab::buildControls()
     SpeedButton2 = browseButton("SpeedButton2");
     eARPath = named<QLineEdit>("eARPath");
     SpeedButton3 = browseButton("SpeedButton3");
-    cbCloseGraphs = named<QCheckBox>(
-        "cbCloseGraphs", QStringLiteral("При выходе из программы закрывать просмотр сгенерированных файлов"));
+    cbCloseGraphs =
+        named<QCheckBox>("cbCloseGraphs",
+                         QStringLiteral("При выходе из программы закрывать просмотр сгенерированных файлов"));
     cbDelFiles =
         named<QCheckBox>("cbDelFiles", QStringLiteral("При выходе из программы удалять сгенерированные файлы"));
     cbExcelFormat = named<QCheckBox>("cbExcelFormat",
@@ -141,8 +141,7 @@ void SettingsTab::SpeedButton1Click(QLineEdit *folderEdit)
 void SettingsTab::SpeedButton3Click()
 {
     const QString start = viewerChooserFolder(eARPath->text(), kViewerChooserFallback);
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Выберите путь к pdf-программе "), start);
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Выберите путь к pdf-программе "), start);
     if (!chosen.isEmpty())
         eARPath->setText(chosen);
 }

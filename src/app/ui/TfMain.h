@@ -31,8 +31,7 @@ public:
     ~TfMain() override;
 
     static constexpr QSize kDesignSize{860, 600};
-    static inline const QString kCaption =
-        QStringLiteral("Сервисная программа обработки данных ТермоГигрометра ");
+    static inline const QString kCaption = QStringLiteral("Сервисная программа обработки данных ТермоГигрометра ");
     static inline const QString kVersion = QStringLiteral("v1.28.2");
 
     // The tabs, for the program to connect them with its other windows.

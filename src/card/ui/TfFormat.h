@@ -9,7 +9,6 @@ class QPlainTextEdit;
 
 namespace th {
 
-
 // The formatting window: the output of a card preparation, shown beside the main window.
 class TfFormat : public QWidget, public FormatLog
 {

@@ -52,7 +52,8 @@ void TfSDMap::transferTreeBlocks(bool everyBlock)
         blocks.append(blockOf(*m_mapModel, row));
     // Blocks after a damaged header were not read into the tree: the run then says so.
     const bool everyBlockRead = m_mapModel->map().damage.isEmpty();
-    everyBlock ? transfer.transferAllBlocks(blocks, everyBlockRead) : transfer.transferNewBlocks(blocks, everyBlockRead);
+    everyBlock ? transfer.transferAllBlocks(blocks, everyBlockRead)
+               : transfer.transferNewBlocks(blocks, everyBlockRead);
     if (!transfer.actualHeader().thNumberString.isEmpty())
         thNumberString = transfer.actualHeader().thNumberString;
 }

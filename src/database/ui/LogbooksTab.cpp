@@ -122,8 +122,8 @@ void LogbooksTab::buildControls()
     details->addLayout(row({bStoreModifications, bShowDBFStructure}), 3, 1);
     details->addLayout(row({label(QStringLiteral("Следущая поверка:")), lCheck}), 4, 0);
     details->addLayout(row({label(QStringLiteral("Датчики")), lSensorList}), 4, 1);
-    details->addLayout(
-        row({label(QStringLiteral("Данные с:")), dbDataFrom, label(QStringLiteral("по:")), dbDataTo}), 5, 0, 1, 2);
+    details->addLayout(row({label(QStringLiteral("Данные с:")), dbDataFrom, label(QStringLiteral("по:")), dbDataTo}), 5,
+                       0, 1, 2);
     details->setColumnStretch(1, 1);
 
     rgSensor = named<RadioGroup>("rgSensor", QStringLiteral("Выбрать датчик"),
@@ -150,8 +150,8 @@ void LogbooksTab::buildControls()
     bGraphForMAnyDays = named<QPushButton>("bGraphForMAnyDays", QStringLiteral("График"));
     auto *period = new QGroupBox;
     auto *periodLayout = new QVBoxLayout(period);
-    periodLayout->addLayout(row({label(QStringLiteral("Просмотр с ")), dtpFirstDay, label(QStringLiteral("по")),
-                                 dtpLastDay}));
+    periodLayout->addLayout(
+        row({label(QStringLiteral("Просмотр с ")), dtpFirstDay, label(QStringLiteral("по")), dtpLastDay}));
     periodLayout->addLayout(
         row({bTakeLastDays, label(QStringLiteral("последние")), seLastDays, label(QStringLiteral("дней"))}));
     periodLayout->addLayout(row({label(QStringLiteral("Начиная со страницы")), seStartPageNum}));
@@ -228,8 +228,8 @@ void LogbooksTab::loadDates()
     dpGraphDate->setDate(graphDay ? dateOfDayNumber(*graphDay) : today);
     dtpFirstDay->setDate(kFirstReportDay);
     // "LastDate" falls back on "GraphDate" when the file has none.
-    const std::optional<int> lastDay =
-        settings.isStored(Setting::LastDate) ? settings.dayNumber(Setting::LastDate) : graphDay;
+    const std::optional<int> lastDay = settings.isStored(Setting::LastDate) ? settings.dayNumber(Setting::LastDate)
+                                                                            : graphDay;
     dtpLastDay->setDate(lastDay ? dateOfDayNumber(*lastDay) : today);
     // A date picker shows today until an instrument's days are known.
     detTableDate->setDate(today);
@@ -435,8 +435,8 @@ void LogbooksTab::bShowLogBookClick()
     const ReportRequest request = reportRequest();
     if (request.dbFileName.isEmpty())
         return;
-    const auto last = checkReportPeriod(dtpFirstDay->date(), dtpLastDay->date(), kLogbookTooLongQuestion,
-                                        m_services.dialogs);
+    const auto last =
+        checkReportPeriod(dtpFirstDay->date(), dtpLastDay->date(), kLogbookTooLongQuestion, m_services.dialogs);
     if (!last)
         return;
     dtpLastDay->setDate(*last);

@@ -8,7 +8,6 @@ class QTextEdit;
 
 namespace th {
 
-
 // The structure view of a device database file: one text view filling the window.
 class TfFileStruct : public QWidget
 {

@@ -11,7 +11,6 @@ class QPushButton;
 
 namespace th {
 
-
 // The new-instrument dialog: where a newly met instrument stands, its
 // organisation and responsible person. The texts entered last are kept.
 // It answers the transfer's registration question: shown modally, it ends

@@ -105,8 +105,9 @@ void ChartSidePanel::showExcursions(const std::vector<PeriodStatistics> &bySenso
 QString ChartSidePanel::statisticsValue(SensorSide side, int row) const
 {
     const SensorBox &sensor = m_sensors[boxOf(side)];
-    return row >= 0 && static_cast<std::size_t>(row) < sensor.values.size() ? sensor.values[static_cast<std::size_t>(row)]->text()
-                                                                            : QString();
+    return row >= 0 && static_cast<std::size_t>(row) < sensor.values.size()
+               ? sensor.values[static_cast<std::size_t>(row)]->text()
+               : QString();
 }
 
 void ChartSidePanel::choose(QListWidgetItem *item)

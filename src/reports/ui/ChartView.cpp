@@ -181,8 +181,7 @@ void ChartView::zoomToRectangle()
     const std::optional<DeviceMinute> last = g.columns.minuteAt(m_rectangle.right() - left);
     if (!first || !last)
         return;
-    const DeviceMinute end =
-        g.columns.isDense() ? g.columns.minutesOf(m_rectangle.right() - left).end : *last + 1;
+    const DeviceMinute end = g.columns.isDense() ? g.columns.minutesOf(m_rectangle.right() - left).end : *last + 1;
     std::optional<ValueRange> values;
     if (m_rectangle.height() >= kMinimumRectangle) {
         const RangeKind kind = *m_rectanglePane;

@@ -189,9 +189,8 @@ QString TfChart::askImagePathInDialog()
     const QString png = QStringLiteral("Изображение PNG (*.png)");
     const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
     QString filter = png;
-    const QString suggested =
-        QDir::current().filePath(QStringLiteral("%1_%2.png").arg(m_request.instrument,
-                                                                 m_request.firstDay.toString(QStringLiteral("yyyyMMdd"))));
+    const QString suggested = QDir::current().filePath(
+        QStringLiteral("%1_%2.png").arg(m_request.instrument, m_request.firstDay.toString(QStringLiteral("yyyyMMdd"))));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить изображение"), suggested,
                                                 png + QStringLiteral(";;") + pdf, &filter);
     if (!path.isEmpty() && !chartImageFormat(path))

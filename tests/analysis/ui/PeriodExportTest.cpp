@@ -92,5 +92,6 @@ TEST(SuggestedExportPath, NamesTheInstrumentAndThePeriodInTheHomeFolder)
 {
     const PeriodRequest request{QString(), QStringLiteral("../TH 01/x"), SensorChoice::Both, QDate(2020, 3, 2),
                                 QDate(2020, 3, 31)};
-    EXPECT_EQ(suggestedExportPath(request), QDir::home().filePath(QStringLiteral("___TH_01_x_2020-03-02_2020-03-31.csv")));
+    EXPECT_EQ(suggestedExportPath(request),
+              QDir::home().filePath(QStringLiteral("___TH_01_x_2020-03-02_2020-03-31.csv")));
 }

@@ -132,7 +132,8 @@ TEST_F(StatisticsWindowTest, OpensOnARequestWithTheFirstSensorOfItsChoice)
 TEST_F(StatisticsWindowTest, ARequestForAMissingFileShowsTheErrorAndNoWindow)
 {
     window.hide();
-    EXPECT_FALSE(window.open({folder.filePath(QStringLiteral("missing.THD")), kNumber, SensorChoice::Both, kDay, kDay}));
+    EXPECT_FALSE(
+        window.open({folder.filePath(QStringLiteral("missing.THD")), kNumber, SensorChoice::Both, kDay, kDay}));
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);

@@ -57,8 +57,8 @@ protected:
     {
         DbRegistration r = sampleRegistration();
         r.numberString = kNumber;
-        DbFile(folders.dbPath(kNumber)).create({DbHeaderText::compose(DbHeaderText::linesOf(r)),
-                                                minuteOf({2019, 2, 9}), 0.0});
+        DbFile(folders.dbPath(kNumber))
+            .create({DbHeaderText::compose(DbHeaderText::linesOf(r)), minuteOf({2019, 2, 9}), 0.0});
     }
 
     TransferFolders folders;
@@ -118,7 +118,8 @@ TEST_F(CardOddCasesWindowTest, ATransferOfADamagedCardNeverClaimsEveryBlock)
     const QStringList memo = listingLines();
     EXPECT_EQ(memo.mid(memo.size() - 2),
               (QStringList{QStringLiteral("ПЕРЕНОС ДАННЫХ ЗАВЕРШЁН"),
-                           QStringLiteral("ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
+                           QStringLiteral(
+                               "ЗАПИСАНЫ НЕ ВСЕ БЛОКИ: карта прочитана не до конца. Всего записано блоков: 1.")}));
     EXPECT_FALSE(cardLog().join(u'\n').contains(QStringLiteral("ВСЕ БЛОКИ ЗАПИСАНЫ УСПЕШНО")));
     // The damage was told when the map was read for the transfer.
     ASSERT_EQ(dialogs.messages.size(), 1);

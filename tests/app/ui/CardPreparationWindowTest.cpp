@@ -87,7 +87,8 @@ TEST_F(CardPreparationWindowTest, CompletedPreparationLocksTheTabWhileItRuns)
     EXPECT_EQ(MarkerSector::decode(image.readSector(MarkerSector::kSector)).endSector, kHeaderSector + 2048);
     const QStringList info = newLogLines();
     ASSERT_EQ(info.size(), 2) << info.join(u'|').toStdString();
-    EXPECT_TRUE(info.at(0).startsWith(QStringLiteral("Файл \"") + mounted.path() + QStringLiteral("/TH_Data.bin\" создан")));
+    EXPECT_TRUE(
+        info.at(0).startsWith(QStringLiteral("Файл \"") + mounted.path() + QStringLiteral("/TH_Data.bin\" создан")));
     EXPECT_EQ(info.at(1), QStringLiteral("Первый и последний сектора файла \"Data.bin\" - 100...2148"));
     EXPECT_FALSE(window("fFormat")->isVisible());
     EXPECT_EQ(formatLines().last(), QStringLiteral("Выполнено 100%, Создание файла завершено"));

@@ -86,14 +86,14 @@ protected:
 
     static QWidget *window(const char *name) { return hands::window(QLatin1String(name)); }
 
-    template<typename Control>
+    template <typename Control>
     static Control *control(const char *windowName, const char *name)
     {
         return hands::control<Control>(QLatin1String(windowName), QLatin1String(name));
     }
 
     // A control of the main window.
-    template<typename Control>
+    template <typename Control>
     static Control *mainControl(const char *name)
     {
         return control<Control>("fMain", name);

@@ -58,7 +58,10 @@ struct TfMainCardTabTest : MainWindowFixture, CardMapFixture
         return states;
     }
 
-    static QImage iconOf(int block) { return mapNode({block}).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(); }
+    static QImage iconOf(int block)
+    {
+        return mapNode({block}).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    }
 };
 
 const QList<bool> kBlockButtonsOn{true, true, true, true};
@@ -87,8 +90,8 @@ TEST_F(TfMainCardTabTest, CardFolderIsListedSelectedAndMapped)
     EXPECT_EQ(mapText({2}), QStringLiteral("2 Данные с ТГ №TH-02_____005678"));
     EXPECT_EQ(mapTree()->model()->rowCount(mapNode({2})), 7);
     EXPECT_EQ(mapText({3, 5, 3}), QStringLiteral("Начальный сектор блока - 5"));
-    EXPECT_EQ(stateImages(), QList<int>({CardMapNode::kNoStateImage, CardMapNode::kUnregisteredImage,
-                                         CardMapNode::kNewBlockImage}));
+    EXPECT_EQ(stateImages(),
+              QList<int>({CardMapNode::kNoStateImage, CardMapNode::kUnregisteredImage, CardMapNode::kNewBlockImage}));
     EXPECT_TRUE(iconOf(1).isNull());
     EXPECT_FALSE(iconOf(2).isNull());
     EXPECT_FALSE(iconOf(3).isNull());
@@ -174,8 +177,8 @@ TEST_F(TfMainCardTabTest, ClearingTheFlagOfTheSelectedBlockRebuildsTheMap)
     QByteArray expected = before;
     expected[512 + 12] = 0;
     EXPECT_TRUE(read() == expected);
-    EXPECT_EQ(stateImages(), QList<int>({CardMapNode::kNewBlockImage, CardMapNode::kUnregisteredImage,
-                                         CardMapNode::kNewBlockImage}));
+    EXPECT_EQ(stateImages(),
+              QList<int>({CardMapNode::kNewBlockImage, CardMapNode::kUnregisteredImage, CardMapNode::kNewBlockImage}));
     // Rebuilt: nothing is selected, the block buttons are off again.
     EXPECT_EQ(blockButtons(), kBlockButtonsOff);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.texts().join(u'\n').toStdString();

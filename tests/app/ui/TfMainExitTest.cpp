@@ -42,11 +42,28 @@ void touch(const QString &path)
 }
 
 const QStringList kValueKeys = {
-    "eTHLocation.text", "eCompany.text", "eRespPerson.text", "eDataDir.text", "ePdfDir.text",
-    "eARPath.text", "seSize.Value", "sePage.Value", "seLastDays.Value", "seStartPageNum.Value",
-    "rgSensor.ItemIndex", "cbHumOn.checked", "cbManyWindows.checked", "cbCloseGraphs.checked",
-    "cbDelFiles.checked", "cbExcelFormat.checked", "GraphDate", "FirstDate", "LastDate",
-    "eTHLocationN.text", "eCompanyN.text", "eRespPersonN.text",
+    "eTHLocation.text",
+    "eCompany.text",
+    "eRespPerson.text",
+    "eDataDir.text",
+    "ePdfDir.text",
+    "eARPath.text",
+    "seSize.Value",
+    "sePage.Value",
+    "seLastDays.Value",
+    "seStartPageNum.Value",
+    "rgSensor.ItemIndex",
+    "cbHumOn.checked",
+    "cbManyWindows.checked",
+    "cbCloseGraphs.checked",
+    "cbDelFiles.checked",
+    "cbExcelFormat.checked",
+    "GraphDate",
+    "FirstDate",
+    "LastDate",
+    "eTHLocationN.text",
+    "eCompanyN.text",
+    "eRespPersonN.text",
 };
 const QStringList kWindows = {"fMain", "fNewTH", "fSDMap", "fDetailedTable", "fFileStruct", "fFormat"};
 

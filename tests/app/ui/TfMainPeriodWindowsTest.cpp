@@ -113,7 +113,8 @@ TEST_F(TfMainPeriodWindowsTest, PeriodButtonsWaitForAnInstrumentAndOpenItsPeriod
     QWidget *chart = window("fChart");
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->isVisible());
-    EXPECT_TRUE(labelText("fChart", "lChartTitle").contains(kDueLater)) << labelText("fChart", "lChartTitle").toStdString();
+    EXPECT_TRUE(labelText("fChart", "lChartTitle").contains(kDueLater))
+        << labelText("fChart", "lChartTitle").toStdString();
 
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(folder.path()));
@@ -126,7 +127,8 @@ TEST_F(TfMainPeriodWindowsTest, PeriodButtonsWaitForAnInstrumentAndOpenItsPeriod
     // The header, a row a reading and the empty piece after the last line end.
     EXPECT_EQ(rows.size(), 1 + 120 + 1);
     EXPECT_TRUE(rows.first().contains("T внеш")) << "both sensors are exported";
-    EXPECT_TRUE(dialogs.texts().join(u'\n').contains(QStringLiteral("period.csv"))) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().join(u'\n').contains(QStringLiteral("period.csv")))
+        << dialogs.texts().join(u'\n').toStdString();
 }
 
 } // namespace

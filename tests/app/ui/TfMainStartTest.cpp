@@ -128,16 +128,16 @@ TEST_F(TfMainStartTest, DesignedStatesOfTheControls)
     for (const char *disabled : {"bBrowse", "bClearFile", "bIniSD", "bStoreModifications", "bShowLogBook",
                                  "bGraphForMAnyDays", "bGraph", "bTable"})
         EXPECT_FALSE(button("fMain", disabled)->isEnabled()) << disabled;
-    for (const char *enabled : {"bRefreshDiskList", "BitBtn1", "bAbort", "bRefreshTHList", "bClosePdfBrowsers",
-                                "bTakeLastDays"})
+    for (const char *enabled :
+         {"bRefreshDiskList", "BitBtn1", "bAbort", "bRefreshTHList", "bClosePdfBrowsers", "bTakeLastDays"})
         EXPECT_TRUE(button("fMain", enabled)->isEnabled()) << enabled;
 }
 
 TEST_F(TfMainStartTest, WindowKeepsItsDesignedSizeAsMinimum)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    writeSettings(QString("[General]\nfMain.Top=%1\nfMain.Left=15\nfMain.Height=10\nfMain.Width=10\n")
-                      .arg(screen.height()));
+    writeSettings(
+        QString("[General]\nfMain.Top=%1\nfMain.Left=15\nfMain.Height=10\nfMain.Width=10\n").arg(screen.height()));
     TfMain &main = startRun();
     EXPECT_EQ(main.size(), TfMain::kDesignSize);
     EXPECT_EQ(main.minimumSize(), TfMain::kDesignSize);
@@ -200,9 +200,9 @@ TEST_F(TfMainStartTest, FolderThatCannotBeCreatedIsReported)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     startRun();
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Не найдена программа просмотра pdf-файлов",
-                                            "Ошибка создания папки БД Data",
-                                            "Ошибка создания папки pdf-файлов tmpPdf"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Не найдена программа просмотра pdf-файлов", "Ошибка создания папки БД Data",
+                           "Ошибка создания папки pdf-файлов tmpPdf"}));
 }
 
 TEST_F(TfMainStartTest, FirstIdleMomentFillsTheListsOnce)

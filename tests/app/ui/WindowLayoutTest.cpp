@@ -1,6 +1,5 @@
 #include "MainWindowFixture.h"
 
-
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -67,66 +66,87 @@ void expectControls(const QWidget *window, std::initializer_list<ControlCase> ca
 TEST_F(WindowLayoutTest, MainWindowControlsHaveTheirNamesKindsAndCaptions)
 {
     const TfMain &main = startRun();
-    expectControls(&main, {
-        {"ListBox1", "QListWidget", ""},
-        {"bRefreshDiskList", "QPushButton", "Обновить"},
-        {"Memo2", "QPlainTextEdit", ""},
-        {"bBrowse", "QPushButton", "Просмотр внешней памяти"},
-        {"BitBtn1", "QPushButton", "Перенос данных"},
-        {"bClearFile", "QPushButton", "Очистить данные памяти"},
-        {"seSize", "QSpinBox", ""},
-        {"bIniSD", "QPushButton", "Начать"},
-        {"bAbort", "QPushButton", "Остановить"},
-        {"ListBox2", "QListWidget", ""},
-        {"bRefreshTHList", "QPushButton", "Обновить список"},
-        {"eTHLocation", "QLineEdit", ""},
-        {"eCompany", "QLineEdit", ""},
-        {"eRespPerson", "QLineEdit", ""},
-        {"bStoreModifications", "QPushButton", "Запомнить изменения"},
-        {"lCheck", "QLabel", ""},
-        {"lSensorList", "QLabel", ""},
-        {"dbDataFrom", "QLabel", ""},
-        {"dbDataTo", "QLabel", ""},
-        {"bShowDBFStructure", "QPushButton", "Просмотреть структуру файла"},
-        {"rgSensor", "th::RadioGroup", "Выбрать датчик"},
-        {"cbHumOn", "QCheckBox", "Отображать влажность"},
-        {"bClosePdfBrowsers", "QPushButton", "Закрыть графики"},
-        {"bTakeLastDays", "QPushButton", "Взять"},
-        {"seLastDays", "QSpinBox", ""},
-        {"seStartPageNum", "QSpinBox", ""},
-        {"dtpFirstDay", "QDateEdit", ""},
-        {"dtpLastDay", "QDateEdit", ""},
-        {"cbManyWindows", "QCheckBox", "Представлять в разных окнах"},
-        {"bShowLogBook", "QPushButton", "Журнал регистрации"},
-        {"bGraphForMAnyDays", "QPushButton", "График"},
-        {"dpGraphDate", "QDateEdit", ""},
-        {"bGraph", "QPushButton", "График"},
-        {"detTableDate", "QDateEdit", ""},
-        {"bTable", "QPushButton", "Детальная таблица"},
-        {"eDataDir", "QLineEdit", "Data"},
-        {"SpeedButton1", "QPushButton", "..."},
-        {"ePdfDir", "QLineEdit", "tmpPdf"},
-        {"SpeedButton2", "QPushButton", "..."},
-        {"cbCloseGraphs", "QCheckBox", "При выходе из программы закрывать просмотр сгенерированных файлов"},
-        {"cbDelFiles", "QCheckBox", "При выходе из программы удалять сгенерированные файлы"},
-        {"cbExcelFormat", "QCheckBox", "Текстовые данные представлять в формате для экспорта в Excel"},
-        {"eARPath", "QLineEdit", "xdg-open"},
-        {"SpeedButton3", "QPushButton", "..."},
-        {"bBrowseFileStructure", "QPushButton", "Просмотреть структуру файла .THD"},
-        {"bUnrecorded", "QPushButton", "Сбросить флаг считанных данных"},
-        {"lDataBlock", "QLabel", ""},
-        {"lDataBlockBeg", "QLabel", ""},
-        {"lDataBlockEnd", "QLabel", ""},
-    });
+    expectControls(&main,
+                   {
+                       {"ListBox1", "QListWidget", ""},
+                       {"bRefreshDiskList", "QPushButton", "Обновить"},
+                       {"Memo2", "QPlainTextEdit", ""},
+                       {"bBrowse", "QPushButton", "Просмотр внешней памяти"},
+                       {"BitBtn1", "QPushButton", "Перенос данных"},
+                       {"bClearFile", "QPushButton", "Очистить данные памяти"},
+                       {"seSize", "QSpinBox", ""},
+                       {"bIniSD", "QPushButton", "Начать"},
+                       {"bAbort", "QPushButton", "Остановить"},
+                       {"ListBox2", "QListWidget", ""},
+                       {"bRefreshTHList", "QPushButton", "Обновить список"},
+                       {"eTHLocation", "QLineEdit", ""},
+                       {"eCompany", "QLineEdit", ""},
+                       {"eRespPerson", "QLineEdit", ""},
+                       {"bStoreModifications", "QPushButton", "Запомнить изменения"},
+                       {"lCheck", "QLabel", ""},
+                       {"lSensorList", "QLabel", ""},
+                       {"dbDataFrom", "QLabel", ""},
+                       {"dbDataTo", "QLabel", ""},
+                       {"bShowDBFStructure", "QPushButton", "Просмотреть структуру файла"},
+                       {"rgSensor", "th::RadioGroup", "Выбрать датчик"},
+                       {"cbHumOn", "QCheckBox", "Отображать влажность"},
+                       {"bClosePdfBrowsers", "QPushButton", "Закрыть графики"},
+                       {"bTakeLastDays", "QPushButton", "Взять"},
+                       {"seLastDays", "QSpinBox", ""},
+                       {"seStartPageNum", "QSpinBox", ""},
+                       {"dtpFirstDay", "QDateEdit", ""},
+                       {"dtpLastDay", "QDateEdit", ""},
+                       {"cbManyWindows", "QCheckBox", "Представлять в разных окнах"},
+                       {"bShowLogBook", "QPushButton", "Журнал регистрации"},
+                       {"bGraphForMAnyDays", "QPushButton", "График"},
+                       {"dpGraphDate", "QDateEdit", ""},
+                       {"bGraph", "QPushButton", "График"},
+                       {"detTableDate", "QDateEdit", ""},
+                       {"bTable", "QPushButton", "Детальная таблица"},
+                       {"eDataDir", "QLineEdit", "Data"},
+                       {"SpeedButton1", "QPushButton", "..."},
+                       {"ePdfDir", "QLineEdit", "tmpPdf"},
+                       {"SpeedButton2", "QPushButton", "..."},
+                       {"cbCloseGraphs", "QCheckBox",
+                        "При выходе из программы закрывать просмотр сгенерированных файлов"},
+                       {"cbDelFiles", "QCheckBox", "При выходе из программы удалять сгенерированные файлы"},
+                       {"cbExcelFormat", "QCheckBox", "Текстовые данные представлять в формате для экспорта в Excel"},
+                       {"eARPath", "QLineEdit", "xdg-open"},
+                       {"SpeedButton3", "QPushButton", "..."},
+                       {"bBrowseFileStructure", "QPushButton", "Просмотреть структуру файла .THD"},
+                       {"bUnrecorded", "QPushButton", "Сбросить флаг считанных данных"},
+                       {"lDataBlock", "QLabel", ""},
+                       {"lDataBlockBeg", "QLabel", ""},
+                       {"lDataBlockEnd", "QLabel", ""},
+                   });
 
     const QStringList texts = shownTexts(&main);
-    for (const char *text : {"Устройства", "Инициализация внешней памяти", "Объем буфера, %",
-                             "Номер ТермоГигрометра", "Месторасположение ТермоГигрометра",
-                             "Название организации", "Ответственное лицо", "Следущая поверка:", "Датчики",
-                             "Данные с:", "по:", "Внутренний", "Внешний", "последние", "дней",
-                             "Начиная со страницы", "Просмотр с ", "по", "Построить", "на дату",
-                             "Папка базы данных", "Папка временных файлов .pdf", "Путь к Adobe Acrobat reader",
-                             "Блок данных", "Начало", "Конец"})
+    for (const char *text : {"Устройства",
+                             "Инициализация внешней памяти",
+                             "Объем буфера, %",
+                             "Номер ТермоГигрометра",
+                             "Месторасположение ТермоГигрометра",
+                             "Название организации",
+                             "Ответственное лицо",
+                             "Следущая поверка:",
+                             "Датчики",
+                             "Данные с:",
+                             "по:",
+                             "Внутренний",
+                             "Внешний",
+                             "последние",
+                             "дней",
+                             "Начиная со страницы",
+                             "Просмотр с ",
+                             "по",
+                             "Построить",
+                             "на дату",
+                             "Папка базы данных",
+                             "Папка временных файлов .pdf",
+                             "Путь к Adobe Acrobat reader",
+                             "Блок данных",
+                             "Начало",
+                             "Конец"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 
     const QStringList tabs = {"Внешняя память", "Журналы и графики", "Настройки", "Служебное"};
@@ -171,34 +191,34 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
 
     expectControls(window("fFormat"), {{"Memo1", "QPlainTextEdit", ""}});
     expectControls(window("fNewTH"), {
-        {"lTHNbr", "QLabel", ""},
-        {"eTHLocationN", "QLineEdit", ""},
-        {"eCompanyN", "QLineEdit", ""},
-        {"eRespPersonN", "QLineEdit", ""},
-        {"bOK", "QPushButton", "Принять"},
-        {"bCansel", "QPushButton", "Отмена"},
-    });
+                                         {"lTHNbr", "QLabel", ""},
+                                         {"eTHLocationN", "QLineEdit", ""},
+                                         {"eCompanyN", "QLineEdit", ""},
+                                         {"eRespPersonN", "QLineEdit", ""},
+                                         {"bOK", "QPushButton", "Принять"},
+                                         {"bCansel", "QPushButton", "Отмена"},
+                                     });
     expectControls(window("fDetailedTable"), {
-        {"bClose", "QPushButton", "Закрыть"},
-        {"prevDay", "QPushButton", ""},
-        {"nextDay", "QPushButton", ""},
-        {"showDateDT", "QDateEdit", ""},
-        {"re", "QTableView", ""},
-    });
+                                                 {"bClose", "QPushButton", "Закрыть"},
+                                                 {"prevDay", "QPushButton", ""},
+                                                 {"nextDay", "QPushButton", ""},
+                                                 {"showDateDT", "QDateEdit", ""},
+                                                 {"re", "QTableView", ""},
+                                             });
     expectControls(window("fFileStruct"), {{"re", "QTextEdit", ""}});
     expectControls(window("fSDMap"), {
-        {"TreeView1", "QTreeView", ""},
-        {"bRefreshMap", "QPushButton", "Обновить"},
-        {"bShowData", "QPushButton", "Запустить"},
-        {"bStopShowData", "QPushButton", "Остановить"},
-        {"bCopyToClipBoard", "QPushButton", "Копировать"},
-        {"BitBtn1", "QPushButton", "Перенос данных"},
-        {"bSaveAllNewDataToHD", "QPushButton", "Все новые блоки"},
-        {"bReadForcedAll", "QPushButton", "Все блоки"},
-        {"bSaveDataToHD", "QPushButton", "Выбранный блок"},
-        {"bUnMarkRecorded", "QPushButton", "UnReс"},
-        {"memo1", "QTableView", ""},
-    });
+                                         {"TreeView1", "QTreeView", ""},
+                                         {"bRefreshMap", "QPushButton", "Обновить"},
+                                         {"bShowData", "QPushButton", "Запустить"},
+                                         {"bStopShowData", "QPushButton", "Остановить"},
+                                         {"bCopyToClipBoard", "QPushButton", "Копировать"},
+                                         {"BitBtn1", "QPushButton", "Перенос данных"},
+                                         {"bSaveAllNewDataToHD", "QPushButton", "Все новые блоки"},
+                                         {"bReadForcedAll", "QPushButton", "Все блоки"},
+                                         {"bSaveDataToHD", "QPushButton", "Выбранный блок"},
+                                         {"bUnMarkRecorded", "QPushButton", "UnReс"},
+                                         {"memo1", "QTableView", ""},
+                                     });
     EXPECT_FALSE(button("fSDMap", "bStopShowData")->isEnabled());
     EXPECT_TRUE(button("fSDMap", "bCopyToClipBoard")->isHidden());
     EXPECT_TRUE(button("fSDMap", "bUnMarkRecorded")->isHidden());
@@ -214,8 +234,8 @@ TEST_F(WindowLayoutTest, SecondaryWindowsHaveTheirNamesCaptionsAndControls)
         EXPECT_EQ(shown, headings) << name;
     }
     const QStringList newTHTexts = shownTexts(window("fNewTH"));
-    for (const char *text : {"Номер Термогигрометра", "Месторасположение ТермоГигрометра",
-                             "Название организации", "Ответственное лицо"})
+    for (const char *text :
+         {"Номер Термогигрометра", "Месторасположение ТермоГигрометра", "Название организации", "Ответственное лицо"})
         EXPECT_TRUE(newTHTexts.contains(QString::fromUtf8(text))) << text;
     const QStringList mapTexts = shownTexts(window("fSDMap"));
     for (const char *text : {"Просмотр", "Записать на ПК"})

@@ -22,8 +22,8 @@ namespace {
 int edit(const QStringList &args, th::UserDialogs &dialogs)
 {
     const QString &file = args.at(0);
-    const auto stored = th::InstrumentRegistry::storeDetails(file, th::DbFile(file).readHeaderLines(),
-                                                                        args.at(1), args.at(2), args.at(3), dialogs);
+    const auto stored = th::InstrumentRegistry::storeDetails(file, th::DbFile(file).readHeaderLines(), args.at(1),
+                                                             args.at(2), args.at(3), dialogs);
     return stored ? 0 : 1;
 }
 

@@ -134,7 +134,7 @@ TEST_F(DetailedTableWindowTest, EveryColumnStandsUnderItsHeading)
     for (int column = 0; column < headings.size(); ++column)
         EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
     const QStringList first = {"12.03.2019 00:00  ", "    45.0 (40-50)", "    20.5 (15-25)",
-                               "    44.0 (40-50)", "    21.0 (15-25)", "     Да"};
+                               "    44.0 (40-50)",   "    21.0 (15-25)", "     Да"};
     for (int column = 0; column < first.size(); ++column)
         EXPECT_EQ(model.index(0, column).data().toString(), first[column]) << column;
 }
@@ -158,10 +158,8 @@ TEST_F(DetailedTableWindowTest, DayButtonsStayWithinTheDaysWithData)
         QDate day;
     };
     const Step steps[] = {
-        {"back on the first day", "prevDay", kFirstDay},
-        {"on", "nextDay", kFirstDay.addDays(1)},
-        {"on to the last day", "nextDay", kLastDay},
-        {"on on the last day", "nextDay", kLastDay},
+        {"back on the first day", "prevDay", kFirstDay}, {"on", "nextDay", kFirstDay.addDays(1)},
+        {"on to the last day", "nextDay", kLastDay},     {"on on the last day", "nextDay", kLastDay},
         {"back", "prevDay", kLastDay.addDays(-1)},
     };
     for (const Step &step : steps) {

@@ -55,7 +55,8 @@ TEST_F(FileStructureWindowTest, NoInstrumentSelectedAsksForOne)
 {
     showStructure();
     EXPECT_FALSE(window("fFileStruct")->isVisible());
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Выберите ТермоГигрометр в списке \"Номер ТермоГигрометра\"")});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Выберите ТермоГигрометр в списке \"Номер ТермоГигрометра\"")});
 }
 
 TEST_F(FileStructureWindowTest, DamagedFileKeepsTheLinesShownAndReportsTheError)

@@ -58,7 +58,8 @@ protected:
 
         window = std::make_unique<TfChart>(dialogs);
         window->resize(1100, 700);
-        ASSERT_TRUE(window->open({path, QStringLiteral("TH-01_____001234"), SensorChoice::Internal, kFirstDay, kLastDay}));
+        ASSERT_TRUE(
+            window->open({path, QStringLiteral("TH-01_____001234"), SensorChoice::Internal, kFirstDay, kLastDay}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         view = window->findChild<ChartView *>(QStringLiteral("chartView"));
         ASSERT_NE(view, nullptr);
@@ -79,7 +80,7 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &wheel);
     }
-    template<typename T>
+    template <typename T>
     T *child(const char *name) const
     {
         T *found = window->findChild<T *>(QString::fromLatin1(name));
@@ -198,7 +199,8 @@ TEST_F(ChartWindowTest, PointerShowsTheReadingInTheStatusLine)
     QTest::mouseMove(view, over);
     EXPECT_EQ(view->cursorMinute(), excursion.first + 5);
     EXPECT_EQ(child<QLabel>("lStatus")->text(),
-              QStringLiteral("02.06.2024 01:05   Внутренний: T 27,0 °C (норма 15-25, вне нормы), Rh 50,0 % (норма 40-60)"));
+              QStringLiteral(
+                  "02.06.2024 01:05   Внутренний: T 27,0 °C (норма 15-25, вне нормы), Rh 50,0 % (норма 40-60)"));
 
     QTest::mouseClick(child<QRadioButton>("rbBoth"), Qt::LeftButton);
     EXPECT_TRUE(child<QLabel>("lStatus")->text().endsWith(
