@@ -54,7 +54,7 @@ const QString &yearFile()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
+        QString file = dir.filePath(QStringLiteral("TH-01_____001234.THD"));
         th::SimulationOptions options;
         options.startDate = kFirstDay;
         options.days = 365;
@@ -159,7 +159,7 @@ double drawEveryMinute(QImage &image, const th::ChartSeries &series, th::MinuteS
     painter.fillRect(image.rect(), Qt::white);
     const th::MinuteReadings &r = series.readings();
     const double xScale = static_cast<double>(image.width()) / static_cast<double>(span.minutes());
-    const double yScale = image.height() / 2 / 1000.0;
+    const double yScale = image.height() / 2.0 / 1000.0;
     for (th::SensorSide side : {th::SensorSide::Internal, th::SensorSide::External}) {
         for (th::RangeKind kind : {th::RangeKind::Temperature, th::RangeKind::Humidity}) {
             QPolygonF line;
@@ -244,8 +244,8 @@ BENCHMARK(BM_ChartWindowOpensOnAYear)->UseManualTime()->Unit(benchmark::kMillise
 // A year, a month, a week, a day and an hour.
 BENCHMARK(BM_ChartFrame)
     ->Arg(kYearMinutes)
-    ->Arg(30 * th::kMinutesPerDay)
-    ->Arg(7 * th::kMinutesPerDay)
+    ->Arg(std::int64_t{30} * th::kMinutesPerDay)
+    ->Arg(std::int64_t{7} * th::kMinutesPerDay)
     ->Arg(th::kMinutesPerDay)
     ->Arg(60)
     ->UseManualTime()

@@ -98,6 +98,7 @@ private:
 std::optional<double> timeStart(MapWatcher &watcher, const std::vector<std::string> &command)
 {
     std::vector<char *> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string &word : command)
         argv.push_back(const_cast<char *>(word.c_str()));
     argv.push_back(nullptr);

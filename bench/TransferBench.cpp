@@ -123,7 +123,7 @@ double writeSequentially(const QString &path, const FileImage &image)
     if (fd < 0)
         std::abort();
     for (const auto &[offset, length] : image.stretches) {
-        if (::pwrite(fd, image.bytes.constData() + offset, length, offset) != length)
+        if (::pwrite(fd, image.bytes.constData() + offset, static_cast<std::size_t>(length), offset) != length)
             std::abort();
     }
     if (::ftruncate(fd, image.bytes.size()) != 0 || ::fsync(fd) != 0)

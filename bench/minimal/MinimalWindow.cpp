@@ -10,5 +10,5 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("minimal"));
     window.resize(860, 600);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }
