@@ -29,7 +29,7 @@ inline const QString kYearFileNumber = QStringLiteral("TH-01_____001234");
 // in every minute of the 365 days from that day on.
 inline QString writeYearFile(const QString &folder, const QDate &productionDay)
 {
-    const QString path = QDir(folder).filePath(kYearFileNumber + QStringLiteral(".THD"));
+    QString path = QDir(folder).filePath(kYearFileNumber + QStringLiteral(".THD"));
     const th::DeviceMinute production = th::date2min(th::toDateTime(productionDay));
     const QString date = productionDay.toString(QStringLiteral("dd/MM/yyyy"));
     th::DbFile file(path);
