@@ -32,7 +32,7 @@ using bench::secondsSince;
 constexpr int kBlocks = 5000;
 constexpr int kWordsPerBlock = 60;
 constexpr int kSmallBlocks = 131'072;
-constexpr qint64 kReadChunk = 32 * 1024;
+constexpr qint64 kReadChunk = qint64{32} * 1024;
 
 // Blocks of two instruments, half of them recorded.
 QByteArray cardBytes(int blocks, int wordsPerBlock)

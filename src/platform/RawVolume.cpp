@@ -112,7 +112,7 @@ bool RawVolume::readSectors(std::uint64_t first, std::uint32_t count, std::uint8
     if (m_fd < 0)
         return false;
     const qint64 size = qint64(count) * qint64(kSectorSize);
-    const IoResult read = preadFully(m_fd, reinterpret_cast<char *>(out), size, qint64(first * kSectorSize));
+    const IoResult read = preadFully(m_fd, reinterpret_cast<char *>(out), size, qint64(first) * qint64(kSectorSize));
     return read.error == 0 && read.done == size;
 }
 
