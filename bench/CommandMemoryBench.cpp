@@ -151,7 +151,7 @@ void writeGigabyteBlock(const QString &path)
         for (int k = 0; k < kWordsPerSector; ++k, ++word)
             words << (word % cycle == 0 ? header.startTime : reading);
         run += th::encodeDataSector(static_cast<std::uint16_t>(s), words);
-        if (run.size() >= 8 * 1024 * 1024) {
+        if (run.size() >= qsizetype{8} * 1024 * 1024) {
             writeAll(file, run);
             run.clear();
         }

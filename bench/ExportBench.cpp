@@ -20,7 +20,7 @@ const QDate kFirstDay(2023, 1, 1);
 void runExport(benchmark::State &state, th::ExportFormat format, const QString &fileName)
 {
     QTemporaryDir dir;
-    const QString path = bench::writeYearFile(dir.path(), kFirstDay);
+    const QString dbFile = bench::writeYearFile(dir.path(), kFirstDay);
     const QString output = dir.filePath(fileName);
     const QString copy = dir.filePath(QStringLiteral("reference.bin"));
     const th::MinuteSpan year = th::MinuteSpan::ofDays(kFirstDay, kFirstDay.addDays(bench::kDaysPerYear - 1));
@@ -30,10 +30,10 @@ void runExport(benchmark::State &state, th::ExportFormat format, const QString &
     qint64 rows = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        readSeconds += bench::readDaysSequentially(path, kFirstDay, kFirstDay, bench::kDaysPerYear);
+        readSeconds += bench::readDaysSequentially(dbFile, kFirstDay, kFirstDay, bench::kDaysPerYear);
         QFile::remove(output);
         const auto start = bench::Clock::now();
-        rows = th::exportToFile(path, bench::kYearFileNumber, year, th::SensorChoice::Both, format, output);
+        rows = th::exportToFile(dbFile, bench::kYearFileNumber, year, th::SensorChoice::Both, format, output);
         const double seconds = bench::secondsSince(start);
         state.SetIterationTime(seconds);
         exportSeconds += seconds;
