@@ -7,7 +7,6 @@
 #include "common/Errors.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace th {
@@ -21,7 +20,8 @@ BlockRecordStream::BlockRecordStream(const QString &cardFileName, qint64 headerS
     , m_productionMinute(productionMinute)
     , m_lastAccepted(lastAccepted)
 {
-    openCardFile(m_file, QIODevice::ReadOnly);
+    // The stream reads its own large runs: no buffer in between.
+    openCardFile(m_file, QIODevice::ReadOnly | QIODevice::Unbuffered);
     seekTo(m_file, headerSector * kSectorSize);
     const BlockHeader header = decodeBlockHeader(readUpTo(m_file, kSectorSize));
     const qint64 claimed = std::max<qint64>(0, qint64{header.blockLength} - 1);
@@ -49,9 +49,7 @@ void BlockRecordStream::rewind()
     }
     seekTo(m_file, (m_headerSector + 1) * kSectorSize);
     m_sectorsRead = 0;
-    m_minute = 0;
-    m_rangeWord = 0;
-    m_haveMinute = false;
+    m_cursor = {};
     m_recordCount = 0;
     m_maxMinute = 0;
     m_skipped = {};
@@ -79,65 +77,76 @@ std::span<const MinuteRecord> BlockRecordStream::next()
         m_sectors = readUpTo(m_file, count * kSectorSize);
         if (m_sectors.size() < count * kSectorSize)
             failPastEnd();
-        for (qint64 s = 0; s < count; ++s) {
-            // The run holds whole sectors, so the words are taken without bounds checks.
-            const char *words = m_sectors.constData() + s * kSectorSize + kDataPrefixSize;
-            for (qint64 k = 0; k < kWordsPerSector; ++k) {
-                Word48 word;
-                std::memcpy(word.data(), words + k * kWordSize, kWordSize);
-                take(word);
-            }
-        }
+        for (qint64 s = 0; s < count; ++s)
+            takeSector(reinterpret_cast<const std::uint8_t *>(m_sectors.constData() + s * kSectorSize));
         m_sectorsRead += count;
     }
     m_recordCount += static_cast<qint64>(m_piece.size());
     return m_piece;
 }
 
-void BlockRecordStream::take(const Word48 &word)
+namespace {
+
+MinuteRecord recordOf(DeviceMinute minute, std::uint16_t rangeWord, std::uint64_t word)
 {
-    switch (wordKind(word)) {
-    case kMeasurementWord:
-        takeReading(word);
-        break;
-    case kTimeSettingWord:
-    case kRangeSettingWord: {
-        const ServiceWord s = decodeServiceWord(word);
-        m_minute = s.deviceMinute();
-        m_rangeWord = s.Ranges;
-        m_haveMinute = true;
-        break;
-    }
-    default:
-        break;
-    }
+    const Measurement m = measurementOf(word);
+    MinuteRecord r;
+    r.minute = minute;
+    r.rangeWord = rangeWord;
+    r.Rh_int = static_cast<std::int16_t>(m.Rh_int);
+    r.T_Int = static_cast<std::int16_t>(m.T_Int);
+    r.Rh_ext = static_cast<std::int16_t>(m.Rh_ext);
+    r.T_ext = static_cast<std::int16_t>(m.T_ext);
+    r.rangeChecking = m.RangeChecking ? 1 : 0;
+    return r;
 }
 
-void BlockRecordStream::takeReading(const Word48 &word)
+} // namespace
+
+void BlockRecordStream::takeSector(const std::uint8_t *sector)
 {
-    if (!m_haveMinute) {
-        ++m_skipped.withoutMinute; // no time setting yet: the reading has no minute to go to
-        return;
+    // The loop works on local copies of the stream's state: a record's byte
+    // stored into the piece may alias any member, which would otherwise be
+    // read again from memory for every word.
+    WordCursor cursor = m_cursor;
+    DeviceMinute maxMinute = m_maxMinute;
+    SkippedReadings skipped = m_skipped;
+    qint64 counted = 0;
+    const DeviceMinute productionMinute = m_productionMinute;
+    const DeviceMinute lastAccepted = m_lastAccepted;
+    const bool countOnly = m_countOnly;
+
+    // The buffer holds whole sectors, so the words are read without bounds checks.
+    const std::uint8_t *word = sector + kDataPrefixSize;
+    for (int k = 0; k < kWordsPerSector; ++k, word += kWordSize) {
+        const std::uint64_t w = wordValueAt(word);
+        const int kind = wordKindOf(w);
+        if (kind == kTimeSettingWord || kind == kRangeSettingWord) {
+            const ServiceWord s = serviceWordOf(w);
+            cursor = {s.deviceMinute(), s.Ranges, true};
+            continue;
+        }
+        if (kind != kMeasurementWord)
+            continue;
+        if (!cursor.haveMinute) {
+            ++skipped.withoutMinute; // no time setting yet: the reading has no minute to go to
+            continue;
+        }
+        if (cursor.minute < productionMinute)
+            ++skipped.beforeProduction;
+        else if (countOnly)
+            ++counted;
+        else
+            m_piece.push_back(recordOf(cursor.minute, cursor.rangeWord, w));
+        if (cursor.minute <= lastAccepted)
+            maxMinute = std::max(maxMinute, cursor.minute);
+        ++cursor.minute;
     }
-    if (m_minute >= m_productionMinute && m_countOnly) {
-        ++m_recordCount;
-    } else if (m_minute >= m_productionMinute) {
-        const Measurement m = decodeMeasurement(word);
-        MinuteRecord r;
-        r.minute = m_minute;
-        r.rangeWord = m_rangeWord;
-        r.Rh_int = static_cast<std::int16_t>(m.Rh_int);
-        r.T_Int = static_cast<std::int16_t>(m.T_Int);
-        r.Rh_ext = static_cast<std::int16_t>(m.Rh_ext);
-        r.T_ext = static_cast<std::int16_t>(m.T_ext);
-        r.rangeChecking = m.RangeChecking ? 1 : 0;
-        m_piece.push_back(r);
-    } else {
-        ++m_skipped.beforeProduction;
-    }
-    if (m_minute <= m_lastAccepted)
-        m_maxMinute = std::max(m_maxMinute, m_minute);
-    ++m_minute;
+
+    m_cursor = cursor;
+    m_maxMinute = maxMinute;
+    m_skipped = skipped;
+    m_recordCount += counted;
 }
 
 } // namespace th

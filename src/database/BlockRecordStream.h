@@ -55,8 +55,8 @@ public:
     const SkippedReadings &skipped() const { return m_skipped; }
 
 private:
-    void take(const Word48 &word);
-    void takeReading(const Word48 &word);
+    // Takes the words of one data sector.
+    void takeSector(const std::uint8_t *sector);
     [[noreturn]] void failPastEnd() const;
 
     QFile m_file;
@@ -73,10 +73,14 @@ private:
     QByteArray m_sectors;
     std::vector<MinuteRecord> m_piece;
 
-    // The minute and range word in force; they carry over from sector to sector.
-    DeviceMinute m_minute = 0;
-    std::uint16_t m_rangeWord = 0;
-    bool m_haveMinute = false;
+    // The minute and range word of the latest setting; they carry over from sector to sector.
+    struct WordCursor
+    {
+        DeviceMinute minute = 0;
+        std::uint16_t rangeWord = 0;
+        bool haveMinute = false;
+    };
+    WordCursor m_cursor;
 
     qint64 m_recordCount = 0;
     DeviceMinute m_maxMinute = 0;
