@@ -8,19 +8,6 @@ namespace th {
 
 static_assert(MinuteRecord::kSize == dbfile::kRecordSize);
 
-void MinuteRecord::encodeTo(char *out) const
-{
-    const MutableByteView record(out);
-    putUint32(record, kMinuteOffset, minute);
-    putUint16(record, kRangeWordOffset, rangeWord);
-    putInt16(record, kRhExtOffset, Rh_ext);
-    putInt16(record, kTExtOffset, T_ext);
-    putInt16(record, kRhIntOffset, Rh_int);
-    putInt16(record, kTIntOffset, T_Int);
-    out[kRangeCheckingOffset] = static_cast<char>(rangeChecking);
-    out[kZeroOffset] = 0;
-}
-
 QByteArray MinuteRecord::encode() const
 {
     QByteArray bytes(kSize, Qt::Uninitialized);

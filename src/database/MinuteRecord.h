@@ -4,9 +4,13 @@
 #include "common/TimeBase.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 
 namespace th {
 
@@ -58,8 +62,14 @@ struct MinuteRecord
         return rangeCheckingOn() ? rangeExcess(kind, rangeMask(rangeWord, side, kind), reading(side, kind)) : 0;
     }
 
-    // Writes the 16 bytes of the record to out.
-    void encodeTo(char *out) const;
+    // Writes the 16 bytes of the record to out. The record lies in memory as
+    // in the file (asserted below), so this is one copy and the zero byte;
+    // the transfer encodes every reading of a card block with it.
+    void encodeTo(char *out) const
+    {
+        std::memcpy(out, this, kSize);
+        out[kZeroOffset] = 0;
+    }
     QByteArray encode() const;
     // Reads a record from 16 bytes.
     static MinuteRecord decode(const char *bytes);
@@ -68,5 +78,17 @@ struct MinuteRecord
 
     bool operator==(const MinuteRecord &) const = default;
 };
+
+// The file's record layout is the struct's own on a little-endian machine,
+// which encodeTo relies on.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+static_assert(std::is_trivially_copyable_v<MinuteRecord> && sizeof(MinuteRecord) == MinuteRecord::kSize);
+static_assert(offsetof(MinuteRecord, minute) == MinuteRecord::kMinuteOffset);
+static_assert(offsetof(MinuteRecord, rangeWord) == MinuteRecord::kRangeWordOffset);
+static_assert(offsetof(MinuteRecord, Rh_ext) == MinuteRecord::kRhExtOffset);
+static_assert(offsetof(MinuteRecord, T_ext) == MinuteRecord::kTExtOffset);
+static_assert(offsetof(MinuteRecord, Rh_int) == MinuteRecord::kRhIntOffset);
+static_assert(offsetof(MinuteRecord, T_Int) == MinuteRecord::kTIntOffset);
+static_assert(offsetof(MinuteRecord, rangeChecking) == MinuteRecord::kRangeCheckingOffset);
 
 } // namespace th

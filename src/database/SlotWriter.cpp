@@ -27,8 +27,11 @@ int SlotWriter::write(PositionalWriter &out, std::span<const MinuteRecord> recor
             ++i;
             continue;
         }
+        // A record one minute after an accepted one is neither empty nor before
+        // the production minute: only the upper limit is left to check.
         std::size_t end = i + 1;
-        while (end < records.size() && accepted(records[end]) && records[end].minute == records[end - 1].minute + 1) {
+        while (end < records.size() && records[end].minute == records[end - 1].minute + 1
+               && records[end].minute <= lastAccepted) {
             ++end;
         }
         out.writeAt(dbfile::slotOffset(records[i].minute, productionMinute),
