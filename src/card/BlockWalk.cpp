@@ -82,7 +82,8 @@ QString walkDamageText(const BlockWalk &walk, const QString &fileName)
 BlockWalk walkBlocks(const QString &fileName)
 {
     QFile file(fileName);
-    openCardFile(file, QIODevice::ReadOnly);
+    // The walk reads one sector at each header: unbuffered, a read takes no more.
+    openCardFile(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
     return walkBlocks(file);
 }
 

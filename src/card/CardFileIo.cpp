@@ -42,7 +42,7 @@ void seekTo(QIODevice &device, qint64 position)
 
 QByteArray readUpTo(QIODevice &device, qint64 size)
 {
-    QByteArray data(size, '\0');
+    QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
         const qint64 n = device.read(data.data() + done, size - done);

@@ -13,7 +13,7 @@ using namespace cardfile;
 ActualHeader processActualHeader(const QString &cardFileName, qint64 headerSector)
 {
     QFile file(cardFileName);
-    openCardFile(file, QIODevice::ReadOnly);
+    openCardFile(file, QIODevice::ReadOnly | QIODevice::Unbuffered); // one sector is read
     seekTo(file, headerSector * kSectorSize);
     const QByteArray sector = readUpTo(file, kSectorSize);
     if (!hasBlockMagic(sector)) {
