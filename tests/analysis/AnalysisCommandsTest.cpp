@@ -5,6 +5,7 @@
 #include "database/CommandRun.h"
 
 #include "AnalysisTestFile.h"
+#include "support/BuildTree.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -52,7 +53,7 @@ protected:
     QByteArray rawOutput(const QStringList &arguments, int *code)
     {
         QProcess process;
-        process.start(QStringLiteral(THSERVICE_EXE), arguments);
+        process.start(test::thserviceProgram(), arguments);
         EXPECT_TRUE(process.waitForFinished(60'000));
         *code = process.exitCode();
         return process.readAllStandardOutput();

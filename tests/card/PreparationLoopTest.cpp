@@ -11,6 +11,7 @@
 #include "support/ExfatLoopVolume.h"
 #include "PreparationRecordingView.h"
 #include "support/SystemTool.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ TEST(PreparationLoop, PrepareCommandOnANamedLoopDevice)
     QTemporaryDir work;
     QProcess thservice;
     thservice.setWorkingDirectory(work.path());
-    thservice.start(QStringLiteral(THSERVICE_EXE),
+    thservice.start(test::thserviceProgram(),
                     {QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(),
                      QStringLiteral("--percent"), QStringLiteral("50"), QStringLiteral("--yes")});
     ASSERT_TRUE(thservice.waitForFinished(120000));
@@ -129,7 +130,7 @@ TEST(PreparationLoop, PrepareCommandRefusesAnUnnamedLoopDevice)
     if (!card.skipReason().isEmpty())
         GTEST_SKIP() << "skipped: " << card.skipReason().toStdString();
     QProcess thservice;
-    thservice.start(QStringLiteral(THSERVICE_EXE), {QStringLiteral("prepare"), card.device(), QStringLiteral("--yes")});
+    thservice.start(test::thserviceProgram(), {QStringLiteral("prepare"), card.device(), QStringLiteral("--yes")});
     ASSERT_TRUE(thservice.waitForFinished(60000));
     EXPECT_EQ(thservice.exitCode(), 1);
     const RawVolume raw = RawVolume::open(card.device(), RawVolume::Mode::ReadOnly);

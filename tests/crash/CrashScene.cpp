@@ -4,6 +4,7 @@
 
 #include "card/BlockWalk.h"
 #include "card/CardFileBuilder.h"
+#include "support/BuildTree.h"
 
 #include <QBuffer>
 
@@ -151,7 +152,7 @@ const QList<CrashOperation> &crashOperations()
 
 QString programOf(const CrashOperation &operation)
 {
-    return operation.driver ? QStringLiteral(CRASH_OPERATION_EXE) : QStringLiteral(THSERVICE_EXE);
+    return operation.driver ? test::crashOperationProgram() : test::thserviceProgram();
 }
 
 std::string printed(const ProgramRun &run)

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "common/Clock.h"
 #include "database/DbFileLayout.h"
+#include "support/BuildTree.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -60,7 +61,7 @@ QProcessEnvironment recordingEnvironment(const QString &root, const QString &log
     // A sanitizer build wants its runtime loaded first; the recorder is built without one.
     QProcessEnvironment env =
         withSanitizerOption(QProcessEnvironment::systemEnvironment(), QStringLiteral("verify_asan_link_order=0"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(POWERCUT_RECORDER));
+    env.insert(QStringLiteral("LD_PRELOAD"), test::powerCutRecorderLibrary());
     env.insert(QStringLiteral("POWERCUT_ROOT"), root);
     env.insert(QStringLiteral("POWERCUT_LOG"), log);
     return env;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BuildTree.h"
+
 namespace th::test {
 
 // The output of one run of the built program.
@@ -27,7 +29,7 @@ struct CommandRun
 inline CommandRun runThservice(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(THSERVICE_EXE), arguments);
+    process.start(test::thserviceProgram(), arguments);
     CommandRun run;
     if (!process.waitForFinished(60'000)) {
         ADD_FAILURE() << "thservice did not finish";

@@ -12,6 +12,7 @@
 #include "database/TransferTexts.h"
 
 #include "support/ProgramRun.h"
+#include "support/BuildTree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,7 +77,7 @@ protected:
     // Starts the program without waiting for it.
     void start(QProcess &process, const QStringList &command) const
     {
-        process.start(QStringLiteral(THSERVICE_EXE), arguments(command));
+        process.start(test::thserviceProgram(), arguments(command));
         ASSERT_TRUE(process.waitForStarted());
     }
 

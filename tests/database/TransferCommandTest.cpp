@@ -1,4 +1,5 @@
 #include "card/BlockWalk.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QStringLiteral(THSERVICE_EXE),
+        process.start(test::thserviceProgram(),
                       QStringList{QStringLiteral("--settings"), root.filePath(QStringLiteral("thservice.ini")),
                                   QStringLiteral("--data"), data()}
                           + arguments);

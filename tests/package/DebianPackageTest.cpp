@@ -1,6 +1,7 @@
 // The Debian package made by CPack from the install rules: its fields, its
 // files, its desktop entry and the program started from an unpacked copy.
 #include "support/SystemTool.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,9 @@ protected:
             return;
         QProcess cpack;
         cpack.setProcessChannelMode(QProcess::MergedChannels);
-        cpack.start(QStringLiteral(THSERVICE_CPACK),
-                    {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                     QStringLiteral(THSERVICE_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-                     s_work->filePath(QStringLiteral("out"))});
+        cpack.start(test::cpackProgram(), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                                           test::buildFolder() + QStringLiteral("/CPackConfig.cmake"),
+                                           QStringLiteral("-B"), s_work->filePath(QStringLiteral("out"))});
         const bool finished = cpack.waitForFinished(kCpackTimeoutMs);
         if (!finished)
             cpack.kill();
@@ -169,7 +169,7 @@ TEST_F(DebianPackageTest, UnpackedProgramStartsAndWorks)
     QString help;
     ASSERT_EQ(runTool(program, {QStringLiteral("--help")}, &help), 0) << help.toStdString();
     QString builtHelp;
-    ASSERT_EQ(runTool(QStringLiteral(THSERVICE_EXE), {QStringLiteral("--help")}, &builtHelp), 0);
+    ASSERT_EQ(runTool(test::thserviceProgram(), {QStringLiteral("--help")}, &builtHelp), 0);
     EXPECT_EQ(help, builtHelp);
     EXPECT_TRUE(help.contains(QStringLiteral("thservice"))) << help.toStdString();
 

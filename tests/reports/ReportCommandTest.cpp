@@ -1,6 +1,7 @@
 #include "PdfProbe.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ protected:
         env.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(root.path());
-        process.start(QStringLiteral(THSERVICE_EXE),
+        process.start(test::thserviceProgram(),
                       QStringList{QStringLiteral("--settings"), settingsFile(), QStringLiteral("--data"), dataDir,
                                   QStringLiteral("--pdf-dir"), pdfDir}
                           + arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BuildTree.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -46,7 +48,7 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
 inline ProgramRun runThservice(const QStringList &arguments,
                                const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    return runProgram(QStringLiteral(THSERVICE_EXE), arguments, env);
+    return runProgram(thserviceProgram(), arguments, env);
 }
 
 } // namespace th::test

@@ -9,6 +9,7 @@
 #include "platform/SystemBus.h"
 #include "platform/UDisksClient.h"
 #include "support/ProgramRun.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ TEST_F(UDisksCard, PreparationFormatsCreatesTheFileAndMarksIt)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const ProgramRun prepare =
-        test::runProgram(QStringLiteral(THSERVICE_EXE),
+        test::runProgram(test::thserviceProgram(),
                          {QStringLiteral("--device"), card.device(), QStringLiteral("prepare"), card.device(),
                           QStringLiteral("--percent"), QStringLiteral("50"), QStringLiteral("--yes")},
                          daemons->environment(), work.path());

@@ -7,6 +7,7 @@
 #include "platform/RawVolume.h"
 #include "support/ProgramRun.h"
 #include "support/SystemTool.h"
+#include "support/BuildTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ public:
     }
     ProgramRun thservice(const QStringList &arguments) const
     {
-        return run(QStringLiteral(THSERVICE_EXE),
+        return run(test::thserviceProgram(),
                    QStringList{QStringLiteral("--settings"), QDir(m_home).filePath(QStringLiteral("thservice.ini")),
                                QStringLiteral("--data"), QDir(m_home).filePath(QStringLiteral("Data"))}
                        + arguments);
